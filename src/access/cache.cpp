@@ -1,0 +1,67 @@
+#include "access/cache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "access/print.h"
+#include "access/reads.h"
+
+FileCache** gCaches = nullptr;
+int32_t gCacheCount = 0;
+
+FileCache* CacheNew(int fd) {
+  if (fd < 0) return nullptr;
+  if (fd >= gCacheCount) {
+    auto** grown = static_cast<FileCache**>(std::realloc(gCaches, sizeof(FileCache*) * (fd + 1)));
+    if (!grown) return nullptr;
+    for (int i = gCacheCount; i <= fd; i++) grown[i] = nullptr;
+    gCaches = grown;
+    gCacheCount = fd + 1;
+  }
+  auto* cache = static_cast<FileCache*>(std::calloc(1, sizeof(FileCache)));
+  if (!cache) return nullptr;
+  cache->fd = fd;
+  gCaches[fd] = cache;
+  return cache;
+}
+
+CacheSlot* CacheGet(int fd, int slotNo) {
+  if (fd < 0 || fd >= gCacheCount || !gCaches[fd] || slotNo < 0 || slotNo > 1) return nullptr;
+  return &gCaches[fd]->slots[slotNo];
+}
+
+void CacheFree(FileCache* cache) {
+  if (!cache) return;
+  if (cache->fd >= 0 && cache->fd < gCacheCount && gCaches[cache->fd] == cache) gCaches[cache->fd] = nullptr;
+  std::free(cache);
+}
+
+int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
+  if (!slot) return 0;
+  if (len > kCacheWindow) {
+    std::fprintf(stderr, "WARNING: ReadCache(): cache too small: have: %d, need %ld\n",
+                 static_cast<int>(kCacheWindow), AsLong(len));
+  }
+  // The end is computed in 64 bits so that a range that wraps past 4 GiB
+  // can never pass for a hit and be copied from outside the window.
+  if (slot->valid && addr >= slot->first &&
+      static_cast<uint64_t>(addr) + len <= static_cast<uint64_t>(slot->last) + 1) {
+    return 1;
+  }
+  slot->valid = 1;
+  slot->first = addr;
+  long n = ReadAddr(fd, addr, slot->buf, kCacheWindow);
+  if (n <= 0) {
+    slot->valid = 0;
+    slot->first = 0;
+    slot->last = 0;
+    std::memset(slot->buf, 0, sizeof(slot->buf));
+    std::fprintf(stderr, "WARNING: ReadCache(): read (addr=%lx) returned ERROR!\n", AsULong(addr));
+    return 0;
+  }
+  // Bytes past the end of the file read as zero, never as stale window bytes.
+  if (static_cast<uint32_t>(n) < kCacheWindow) std::memset(slot->buf + n, 0, kCacheWindow - n);
+  slot->last = addr + static_cast<uint32_t>(n) - 1;
+  return 1;
+}

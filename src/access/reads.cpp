@@ -1,0 +1,295 @@
+#include "access/reads.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "access/print.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Read-ahead for the sequential reads, so that texts and numbers read unit by
+// unit cost one system call per block rather than one per byte. It holds the
+// bytes that follow the descriptor's logical position; anything that moves
+// the position drops it.
+constexpr uint32_t kReadAhead = 65536;
+
+struct ReadAhead {
+  std::vector<uint8_t> buf;
+  uint32_t pos = 0;
+  uint32_t end = 0;
+};
+
+std::vector<ReadAhead*> gReadAhead;
+
+ReadAhead* ReadAheadFor(int fd) {
+  if (fd >= static_cast<int>(gReadAhead.size())) gReadAhead.resize(fd + 1, nullptr);
+  if (!gReadAhead[fd]) gReadAhead[fd] = new ReadAhead();
+  return gReadAhead[fd];
+}
+
+void DropReadAhead(int fd) {
+  if (fd >= 0 && fd < static_cast<int>(gReadAhead.size()) && gReadAhead[fd]) {
+    gReadAhead[fd]->pos = gReadAhead[fd]->end = 0;
+  }
+}
+
+}  // namespace
+
+int FileOpenRead(const char* path) {
+  if (!path) return -1;
+  int fd = PlatOpenRead(path);
+  DropReadAhead(fd);
+  return fd;
+}
+
+void FileClose(int fd) {
+  if (fd < 0) return;
+  DropReadAhead(fd);
+  PlatClose(fd);
+}
+
+long Read(int fd, void* buf, uint32_t len) {
+  if (fd < 0) return -1;
+  ReadAhead* ra = ReadAheadFor(fd);
+  auto* dst = static_cast<uint8_t*>(buf);
+  uint32_t done = 0;
+  while (done < len) {
+    if (ra->pos == ra->end) {
+      if (len - done >= kReadAhead) {
+        long r = PlatRead(fd, dst + done, len - done);
+        if (r < 0) return done ? static_cast<long>(done) : -1;
+        if (r == 0) break;
+        done += static_cast<uint32_t>(r);
+        continue;
+      }
+      if (ra->buf.empty()) ra->buf.resize(kReadAhead);
+      long r = PlatRead(fd, ra->buf.data(), kReadAhead);
+      if (r < 0) return done ? static_cast<long>(done) : -1;
+      if (r == 0) break;
+      ra->pos = 0;
+      ra->end = static_cast<uint32_t>(r);
+    }
+    uint32_t take = ra->end - ra->pos;
+    if (take > len - done) take = len - done;
+    std::memcpy(dst + done, ra->buf.data() + ra->pos, take);
+    ra->pos += take;
+    done += take;
+  }
+  return static_cast<long>(done);
+}
+
+void SeekTo(int fd, uint32_t addr) {
+  if (fd < 0) return;
+  DropReadAhead(fd);
+  PlatSeek(fd, addr);
+}
+
+long ReadAddr(int fd, uint32_t addr, void* buf, uint32_t len) {
+  if (fd < 0) return -1;
+  SeekTo(fd, addr);
+  return PlatRead(fd, buf, len);
+}
+
+long GetBytes(int fd, void* buf, uint32_t len) { return Read(fd, buf, len); }
+
+long GetBytesAddr(int fd, uint32_t addr, void* buf, uint32_t len) {
+  if (fd < 0 || addr == kNoAddress) return -1;
+  CacheSlot* slot = CacheGet(fd, 1);
+  if (!slot) return ReadAddr(fd, addr, buf, len);
+  if (!CacheValidate(fd, slot, addr, len)) return -1;
+  if (len > kCacheWindow) {
+    // No window holds this much: read it directly, zeros past the end.
+    long n = ReadAddr(fd, addr, buf, len);
+    uint32_t got = n > 0 ? static_cast<uint32_t>(n) : 0;
+    std::memset(static_cast<uint8_t*>(buf) + got, 0, len - got);
+    return static_cast<long>(len);
+  }
+  std::memcpy(buf, slot->buf + (addr - slot->first), len);
+  return static_cast<long>(len);
+}
+
+namespace {
+
+uint32_t LittleEndian(const uint8_t* b, int width) {
+  uint32_t v = 0;
+  for (int i = width - 1; i >= 0; i--) v = (v << 8) | b[i];
+  return v;
+}
+
+// Sequential read of exactly width bytes.
+bool ReadExact(int fd, uint8_t* b, uint32_t width) {
+  return fd >= 0 && Read(fd, b, width) == static_cast<long>(width);
+}
+
+// Pointer to width bytes at addr inside slot 1, or null.
+const uint8_t* CachedBytes(int fd, uint32_t addr, uint32_t width) {
+  if (fd < 0) return nullptr;
+  CacheSlot* slot = CacheGet(fd, 1);
+  if (!slot || !CacheValidate(fd, slot, addr, width)) return nullptr;
+  return slot->buf + (addr - slot->first);
+}
+
+double DoubleFromLittleEndian(const uint8_t* b) {
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; i--) bits = (bits << 8) | b[i];
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+}  // namespace
+
+int GetU8(int fd, uint8_t* out) {
+  uint8_t b[1];
+  *out = 0;
+  if (!ReadExact(fd, b, 1)) return 0;
+  *out = b[0];
+  return 1;
+}
+
+int GetU16(int fd, uint16_t* out) {
+  uint8_t b[2];
+  *out = 0;
+  if (!ReadExact(fd, b, 2)) return 0;
+  *out = static_cast<uint16_t>(LittleEndian(b, 2));
+  return 1;
+}
+
+int GetU24(int fd, uint32_t* out) {
+  uint8_t b[3];
+  *out = 0;
+  if (!ReadExact(fd, b, 3)) return 0;
+  *out = LittleEndian(b, 3);
+  return 1;
+}
+
+int GetU32(int fd, uint32_t* out) {
+  uint8_t b[4];
+  *out = 0;
+  if (!ReadExact(fd, b, 4)) return 0;
+  *out = LittleEndian(b, 4);
+  return 1;
+}
+
+int GetF8(int fd, double* out) {
+  uint8_t b[8];
+  if (!ReadExact(fd, b, 8)) return 0;
+  *out = DoubleFromLittleEndian(b);
+  return 1;
+}
+
+int GetU8Addr(int fd, uint32_t addr, uint8_t* out) {
+  *out = 0;
+  const uint8_t* b = CachedBytes(fd, addr, 1);
+  if (!b) return 0;
+  *out = b[0];
+  return 1;
+}
+
+int GetU16Addr(int fd, uint32_t addr, uint16_t* out) {
+  *out = 0;
+  const uint8_t* b = CachedBytes(fd, addr, 2);
+  if (!b) return 0;
+  *out = static_cast<uint16_t>(LittleEndian(b, 2));
+  return 1;
+}
+
+int GetU24Addr(int fd, uint32_t addr, uint32_t* out) {
+  *out = 0;
+  const uint8_t* b = CachedBytes(fd, addr, 3);
+  if (!b) return 0;
+  *out = LittleEndian(b, 3);
+  return 1;
+}
+
+int GetU32Addr(int fd, uint32_t addr, uint32_t* out) {
+  *out = 0;
+  const uint8_t* b = CachedBytes(fd, addr, 4);
+  if (!b) return 0;
+  *out = LittleEndian(b, 4);
+  return 1;
+}
+
+int GetF8Addr(int fd, uint32_t addr, double* out) {
+  const uint8_t* b = CachedBytes(fd, addr, 8);
+  if (!b) return 0;
+  *out = DoubleFromLittleEndian(b);
+  return 1;
+}
+
+int GetLineAddr(int fd, uint32_t addr, const char** textOut) {
+  static char line[256];
+  line[0] = 0;
+  int count = 0;
+  int stored = 0;
+  CacheSlot* slot = fd >= 0 && addr != kNoAddress ? CacheGet(fd, 1) : nullptr;
+  if (slot) {
+    for (;;) {
+      uint32_t at = addr + static_cast<uint32_t>(count);
+      if (count > 0 && at == 0) break;  // ran past the last 32-bit offset
+      if (!CacheValidate(fd, slot, at, 1)) break;
+      // Take what the window holds from here on in one go; bytes of a long
+      // text beyond the first 255 are consumed but not stored.
+      const uint8_t* from = slot->buf + (at - slot->first);
+      uint32_t avail = slot->last - at + 1;
+      const void* nul = std::memchr(from, 0, avail);
+      uint32_t take = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - from) + 1 : avail;
+      uint32_t chars = nul ? take - 1 : take;
+      for (uint32_t i = 0; i < chars && stored < 255; i++) line[stored++] = static_cast<char>(from[i]);
+      count += static_cast<int>(take);
+      if (nul) break;
+    }
+  }
+  line[stored] = 0;
+  if (textOut) *textOut = line;
+  return count;
+}
+
+int GetLine16(int fd, const char** textOut) {
+  static char line[256];
+  int count = 0;
+  int stored = 0;
+  for (;;) {
+    uint8_t unit[2];
+    if (Read(fd, &unit[0], 1) != 1) break;
+    if (Read(fd, &unit[1], 1) != 1) break;
+    count++;
+    if (unit[0] == 0) break;
+    if (stored < 255) line[stored++] = static_cast<char>(unit[0]);
+  }
+  line[stored] = 0;
+  if (textOut) *textOut = line;
+  return count;
+}
+
+int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, int width, uint32_t* valueOut) {
+  *valueOut = 0;
+  if (width > 32) return -1;
+  if (!slot) slot = CacheGet(fd, 0);
+  if (!slot) return -1;
+  uint32_t value = 0;
+  // Bits are gathered byte by byte: every bit of a byte that was brought
+  // into the window is a hit, so this reads exactly what a bitwise walk reads.
+  for (int i = 0; i < width;) {
+    uint32_t k = bitOffset + static_cast<uint32_t>(i);
+    uint32_t a = byteAddr + k / 8;
+    CacheValidate(fd, slot, a, 1);
+    if (!CacheHolds(slot, a)) {
+      std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
+                   AsULong(slot->first), AsULong(slot->last));
+      *valueOut = value;
+      return -1;
+    }
+    int bit = static_cast<int>(k % 8);
+    int take = 8 - bit;
+    if (take > width - i) take = width - i;
+    uint32_t bits = (static_cast<uint32_t>(slot->buf[a - slot->first]) >> bit) & ((1u << take) - 1u);
+    value |= bits << i;
+    i += take;
+  }
+  *valueOut = value;
+  return 1;
+}

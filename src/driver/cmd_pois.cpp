@@ -1,0 +1,3 @@
+#include "driver/commands.h"
+
+int CmdPois(const RunSettings&) { return 0; }

@@ -1,0 +1,3 @@
+#include "driver/commands.h"
+
+void PrintPoiStats(const RunSettings&) {}

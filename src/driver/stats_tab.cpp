@@ -1,0 +1,3 @@
+#include "driver/commands.h"
+
+void PrintTabStats(const RunSettings&) {}

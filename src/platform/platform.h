@@ -1,0 +1,33 @@
+// The few places where Linux and Windows differ: descriptor-level file
+// access in binary mode, the read-permission test, the directory separator
+// and the modes of the output streams. Everything else is portable C++17.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Separator used when a directory and a file name are joined.
+extern const char kDirSep;
+
+// True for every character that ends a directory part of a path
+// ("/" everywhere, "\\" too on Windows).
+bool PlatIsDirSep(char c);
+
+// Opens a file read-only without text translation; negative on failure.
+int PlatOpenRead(const char* path);
+void PlatClose(int fd);
+
+// One read() at the current position: bytes read, 0 at the end, -1 on error.
+long PlatRead(int fd, void* buf, uint32_t len);
+
+// Moves the position to addr counted from the start of the file.
+void PlatSeek(int fd, uint32_t addr);
+
+// Size of the open file in bytes, or -1 when it cannot be told.
+int64_t PlatFileSize(int fd);
+
+// True when path exists and may be read.
+bool PlatReadable(const char* path);
+
+// Report streams ("w+": text mode on Windows) and image files ("w+b").
+FILE* PlatOpenTextOut(const char* path);
+FILE* PlatOpenBinaryOut(const char* path);

@@ -1,0 +1,3 @@
+#include "vtmp/dump.h"
+
+void FileVTMP(const DumpArgs*, FILE*) {}

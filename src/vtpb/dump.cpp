@@ -1,0 +1,3 @@
+#include "vtpb/dump.h"
+
+void FileVTPB(const DumpArgs*, FILE*) {}

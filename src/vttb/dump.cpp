@@ -1,0 +1,3 @@
+#include "vttb/dump.h"
+
+void FileVTTB(const DumpArgs*, FILE*) {}
