@@ -1,0 +1,63 @@
+// POI file ("VTPB"): header, index of sixteen tables and the open handle.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "access/cache.h"
+#include "access/tablist.h"
+
+// Table numbers of the POI file's index.
+enum VtpbTable {
+  kVtpbLanguages = 0,
+  kVtpbCatNameIdx = 1,
+  kVtpbCatIconIdx = 2,
+  kVtpbCatNameTab = 3,
+  kVtpbCompNameIdx = 4,
+  kVtpbCompIconIdx = 5,
+  kVtpbCompNameTab = 6,
+  kVtpbRestNameIdx = 7,
+  kVtpbRestIconIdx = 8,
+  kVtpbRestNameTab = 9,
+  kVtpbIconTable = 10,
+  kVtpbData1 = 11,
+  kVtpbStringTable = 12,
+  kVtpbStringIndexTable = 13,
+  kVtpbPoiData = 14,
+  kVtpbCategoryTable = 15,
+  kVtpbTableCount = 16
+};
+
+struct VtpbHeader {
+  char magic[5];
+  uint16_t version;
+  uint16_t subVersion;
+  char* subName;
+  uint16_t int1;
+  uint16_t int2;
+  uint16_t int3;
+  uint32_t fileLen;
+  uint32_t poiDataLen;  // byte length of table 14
+  uint32_t data1Addr;
+};
+
+struct VtpbHandle {
+  char* fileName;
+  int fd;
+  VtpbHeader header;
+  VtxbTabList* tabs;
+  FileCache* cache;
+  // Map origin, copied in by the caller with VTMP_GetOrigin; 0 until then.
+  double lon0;
+  double lat0;
+  double double6;
+  double refLat;
+  FILE* out;  // stream of the dump printers
+  // Size of the file on disk: no count read from the file may make the
+  // reader allocate more entries than this many bytes could describe.
+  uint64_t fileSize;
+};
+
+VtpbHandle* VTPB_Open(const char* path, FILE* out);
+void VTPB_Close(VtpbHandle* handle);
+int VtpbReadHeader(VtpbHandle* handle);
+int VtpbReadIndex(VtpbHandle* handle);
