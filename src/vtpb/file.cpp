@@ -48,6 +48,7 @@ int VtpbReadHeader(VtpbHandle* h) {
   if (GetBytesAddr(h->fd, 0, magic, 4) != 4) magic[0] = 0;
   for (int i = 0; i < 4; i++) hd.magic[i] = magic[i];
   hd.magic[4] = 0;
+  if (h->fileSize < 4) hd.magic[0] = 0;  // a file too short for its magic has none
   GetU16Addr(h->fd, 4, &hd.version);
   GetU16Addr(h->fd, 6, &hd.subVersion);
   const char* text = nullptr;
