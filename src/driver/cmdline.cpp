@@ -175,5 +175,11 @@ int NavdumpMain(int argc, char** argv) {
   }
   std::fflush(s.out);
   if (s.out != stdout) std::fclose(s.out);
+  // Discovery made heap copies; the option values belong to argv.
+  if (values[kDir] || values[kFile]) {
+    std::free(const_cast<char*>(s.poiPath));
+    std::free(const_cast<char*>(s.tabPath));
+    std::free(const_cast<char*>(s.mapPath));
+  }
   return status;
 }
