@@ -61,3 +61,9 @@ VtpbHandle* VTPB_Open(const char* path, FILE* out);
 void VTPB_Close(VtpbHandle* handle);
 int VtpbReadHeader(VtpbHandle* handle);
 int VtpbReadIndex(VtpbHandle* handle);
+
+// Upper bound for the number of entries of entrySize bytes that the file
+// could describe; allocations sized by counts from the file stay below it.
+inline uint64_t VtpbEntryLimit(const VtpbHandle* handle, uint64_t entrySize) {
+  return handle && entrySize ? handle->fileSize / entrySize : 0;
+}
