@@ -13,11 +13,13 @@ int32_t gCacheCount = 0;
 FileCache* CacheNew(int fd) {
   if (fd < 0) return nullptr;
   if (fd >= gCacheCount) {
-    auto** grown = static_cast<FileCache**>(std::realloc(gCaches, sizeof(FileCache*) * (fd + 1)));
+    if (fd == INT32_MAX) return nullptr;  // the count would not fit
+    size_t count = static_cast<size_t>(fd) + 1;
+    auto** grown = static_cast<FileCache**>(std::realloc(gCaches, sizeof(FileCache*) * count));
     if (!grown) return nullptr;
-    for (int i = gCacheCount; i <= fd; i++) grown[i] = nullptr;
+    for (size_t i = static_cast<size_t>(gCacheCount); i < count; i++) grown[i] = nullptr;
     gCaches = grown;
-    gCacheCount = fd + 1;
+    gCacheCount = static_cast<int32_t>(count);
   }
   auto* cache = static_cast<FileCache*>(std::calloc(1, sizeof(FileCache)));
   if (!cache) return nullptr;

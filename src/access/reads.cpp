@@ -1,8 +1,10 @@
 #include "access/reads.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "access/print.h"
@@ -22,18 +24,23 @@ struct ReadAhead {
   uint32_t end = 0;
 };
 
-std::vector<ReadAhead*> gReadAhead;
+std::vector<std::unique_ptr<ReadAhead>> gReadAhead;
 
 ReadAhead* ReadAheadFor(int fd) {
-  if (fd >= static_cast<int>(gReadAhead.size())) gReadAhead.resize(fd + 1, nullptr);
-  if (!gReadAhead[fd]) gReadAhead[fd] = new ReadAhead();
-  return gReadAhead[fd];
+  if (fd >= static_cast<int>(gReadAhead.size())) gReadAhead.resize(static_cast<size_t>(fd) + 1);
+  if (!gReadAhead[fd]) gReadAhead[fd] = std::make_unique<ReadAhead>();
+  return gReadAhead[fd].get();
 }
 
 void DropReadAhead(int fd) {
   if (fd >= 0 && fd < static_cast<int>(gReadAhead.size()) && gReadAhead[fd]) {
     gReadAhead[fd]->pos = gReadAhead[fd]->end = 0;
   }
+}
+
+// A closed descriptor's number is reused by the next open: its buffer goes.
+void ReleaseReadAhead(int fd) {
+  if (fd >= 0 && fd < static_cast<int>(gReadAhead.size())) gReadAhead[fd].reset();
 }
 
 }  // namespace
@@ -47,7 +54,7 @@ int FileOpenRead(const char* path) {
 
 void FileClose(int fd) {
   if (fd < 0) return;
-  DropReadAhead(fd);
+  ReleaseReadAhead(fd);
   PlatClose(fd);
 }
 
@@ -239,6 +246,8 @@ int GetLineAddr(int fd, uint32_t addr, const char** textOut) {
       uint32_t take = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - from) + 1 : avail;
       uint32_t chars = nul ? take - 1 : take;
       for (uint32_t i = 0; i < chars && stored < 255; i++) line[stored++] = static_cast<char>(from[i]);
+      // A text of more than 2 GiB without its NUL ends where the count would overflow.
+      if (take > static_cast<uint32_t>(INT_MAX - count)) break;
       count += static_cast<int>(take);
       if (nul) break;
     }
@@ -267,7 +276,8 @@ int GetLine16(int fd, const char** textOut) {
 
 int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, int width, uint32_t* valueOut) {
   *valueOut = 0;
-  if (width > 32) return -1;
+  // A negative descriptor fails quietly, also with a table's own slot.
+  if (fd < 0 || width > 32) return -1;
   if (!slot) slot = CacheGet(fd, 0);
   if (!slot) return -1;
   uint32_t value = 0;

@@ -1,6 +1,7 @@
 #include "coord/coord.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -15,8 +16,14 @@ constexpr double kMeridianQuadrant = 10000855.7646;
 constexpr double kFalseEasting = 500000.0;
 constexpr double kZoneMultiplier = 1000000.0;
 
-// Float-to-integer conversions truncate toward zero.
-int32_t Truncate(double v) { return static_cast<int32_t>(v); }
+// Float-to-integer conversions truncate toward zero. A value outside the
+// 32-bit range, or NaN, has no such result; it gives INT32_MIN, the
+// "integer indefinite" that the x86 conversion yields, instead of undefined
+// behaviour.
+int32_t Truncate(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "access/alloc.h"
-#include "access/print.h"
 #include "driver/commands.h"
 #include "platform/platform.h"
 
@@ -56,6 +55,7 @@ void Usage(const char* prog) {
 }
 
 char* FindFile(const char* dir, const char* base, const char* ext) {
+  if (!base || !ext) return nullptr;
   size_t keep = DirPartLength(base);
   const std::string bases[2] = {CaseForm(base, keep, false), CaseForm(base, keep, true)};
   const std::string exts[2] = {CaseForm(ext, 0, false), CaseForm(ext, 0, true)};
@@ -78,6 +78,7 @@ char* FindFile(const char* dir, const char* base, const char* ext) {
 int BaseName(const char* path, char* dst, size_t size) {
   if (!dst || size == 0) return 0;
   dst[0] = 0;
+  if (!path) return 0;
   size_t keep = DirPartLength(path);
   const char* dot = std::strchr(path + keep, '.');
   size_t len = dot ? static_cast<size_t>(dot - path) : std::strlen(path);
@@ -85,6 +86,35 @@ int BaseName(const char* path, char* dst, size_t size) {
   std::memcpy(dst, path, len);
   dst[len] = 0;
   return 1;
+}
+
+MapSetPaths DiscoverMapSet(const char* dir, const char* file, const char* poi, const char* tab, const char* map) {
+  MapSetPaths p{nullptr, nullptr, nullptr};
+  if (dir) {
+    p.poi = FindFile(dir, "WCE_A", "POI");
+    p.tab = FindFile(dir, "WCE_A", "TAB");
+    p.map = FindFile(dir, "WCE_A", "MAP");
+  } else if (file) {
+    // A base that does not fit its buffer would name another file when cut.
+    char base[kBaseBuffer];
+    if (BaseName(file, base, sizeof base)) {
+      p.poi = FindFile(nullptr, base, "POI");
+      p.tab = FindFile(nullptr, base, "TAB");
+      p.map = FindFile(nullptr, base, "MAP");
+    }
+  } else {
+    p.poi = DupText(poi);
+    p.tab = DupText(tab);
+    p.map = DupText(map);
+  }
+  return p;
+}
+
+void FreeMapSetPaths(MapSetPaths* paths) {
+  std::free(paths->poi);
+  std::free(paths->tab);
+  std::free(paths->map);
+  *paths = MapSetPaths{nullptr, nullptr, nullptr};
 }
 
 int NavdumpMain(int argc, char** argv) {
@@ -128,32 +158,21 @@ int NavdumpMain(int argc, char** argv) {
     return 1;
   }
 
+  MapSetPaths paths = DiscoverMapSet(values[kDir], values[kFile], values[kPoi], values[kTab], values[kMap]);
   RunSettings s{};
   s.prog = prog;
   s.lang = values[kLang] ? values[kLang] : "GER";
   s.filePath = values[kFile];
-  if (values[kDir]) {
-    s.poiPath = FindFile(values[kDir], "WCE_A", "POI");
-    s.tabPath = FindFile(values[kDir], "WCE_A", "TAB");
-    s.mapPath = FindFile(values[kDir], "WCE_A", "MAP");
-  } else if (values[kFile]) {
-    char base[kBaseBuffer];
-    if (BaseName(values[kFile], base, sizeof base)) {
-      s.poiPath = FindFile(nullptr, base, "POI");
-      s.tabPath = FindFile(nullptr, base, "TAB");
-      s.mapPath = FindFile(nullptr, base, "MAP");
-    }
-  } else {
-    s.poiPath = values[kPoi];
-    s.tabPath = values[kTab];
-    s.mapPath = values[kMap];
-  }
+  s.poiPath = paths.poi;
+  s.tabPath = paths.tab;
+  s.mapPath = paths.map;
 
   s.out = stdout;
   if (values[kOut]) {
     s.out = PlatOpenTextOut(values[kOut]);
     if (!s.out) {
       std::fprintf(stderr, "ERROR: cannot open '%s' for output...\n", values[kOut]);
+      FreeMapSetPaths(&paths);
       return 1;
     }
   }
@@ -175,11 +194,6 @@ int NavdumpMain(int argc, char** argv) {
   }
   std::fflush(s.out);
   if (s.out != stdout) std::fclose(s.out);
-  // Discovery made heap copies; the option values belong to argv.
-  if (values[kDir] || values[kFile]) {
-    std::free(const_cast<char*>(s.poiPath));
-    std::free(const_cast<char*>(s.tabPath));
-    std::free(const_cast<char*>(s.mapPath));
-  }
+  FreeMapSetPaths(&paths);
   return status;
 }

@@ -42,18 +42,22 @@ void DumpMode(const DumpArgs* args, FILE* out) {
   }
 }
 
+void FillDumpArgs(const RunSettings& s, DumpArgs* args) {
+  FillPath(args->file, s.filePath);
+  FillPath(args->poi, s.poiPath);
+  FillPath(args->tab, s.tabPath);
+  FillPath(args->map, s.mapPath);
+  std::memset(args->lang, 0, sizeof args->lang);
+  if (s.lang) std::strncpy(args->lang, s.lang, 3);
+}
+
 int CmdDump(const RunSettings& s) {
   if (!s.filePath) {
     std::fprintf(stderr, "ERROR: must specify -file for dump mode\n");
     return 1;
   }
   static DumpArgs args;
-  FillPath(args.file, s.filePath);
-  FillPath(args.poi, s.poiPath);
-  FillPath(args.tab, s.tabPath);
-  FillPath(args.map, s.mapPath);
-  std::memset(args.lang, 0, sizeof args.lang);
-  std::strncpy(args.lang, s.lang, 3);
+  FillDumpArgs(s, &args);
   DumpMode(&args, s.out);
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "fav/fav.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "access/print.h"
