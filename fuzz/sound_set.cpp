@@ -111,7 +111,7 @@ std::vector<Seed> Seeds(Kind kind) {
       writer::MapFileDesc d = MapDesc();
       d.scalesAddr = 0x9000;
       for (writer::MapScaleIcon& s : d.scales) s.pixels.clear();
-      seeds.push_back({"pages", writer::BuildMapFile(d)});
+      seeds.push_back({"wrapped", writer::BuildMapFile(d)});
       break;
     }
     case Kind::kFav: {
