@@ -3,6 +3,7 @@
 #include "access/alloc.h"
 #include "access/reads.h"
 #include "platform/platform.h"
+#include "vtpb/strtree.h"
 #include "vtpb/vtpb.h"
 
 VtpbHandle* VTPB_Open(const char* path, FILE* out) {
@@ -38,6 +39,7 @@ void VTPB_Close(VtpbHandle* handle) {
   std::free(handle->fileName);
   std::free(handle->header.subName);
   VtxbTabListFree(handle->tabs);
+  VtpbFreeFragmentMemo(handle->fragments);
   CacheFree(handle->cache);
   std::free(handle);
 }

@@ -101,6 +101,37 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
   return 1;
 }
 
+// Fragments that were read whole (up to their NUL) are kept per handle: the
+// dictionary may be larger than a cache window, and a POI listing would
+// otherwise refill the window for every other fragment. A fragment whose
+// read ran into the end of the file is read again each time, so every
+// warning about it is printed as often as without the memo.
+struct VtpbFragmentMemo {
+  std::vector<uint32_t> at = std::vector<uint32_t>(65536, 0);  // 1 + position in text; 0: not kept
+  std::vector<uint8_t> len = std::vector<uint8_t>(65536, 0);
+  std::string text;
+};
+
+void VtpbFreeFragmentMemo(VtpbFragmentMemo* memo) { delete memo; }
+
+static const char* Fragment(VtpbHandle* handle, uint32_t strAddr, uint16_t sAddr, size_t* len) {
+  if (!handle->fragments) handle->fragments = new VtpbFragmentMemo();
+  VtpbFragmentMemo& memo = *handle->fragments;
+  if (memo.at[sAddr]) {
+    *len = memo.len[sAddr];
+    return memo.text.data() + memo.at[sAddr] - 1;
+  }
+  const char* fragment = nullptr;
+  int consumed = GetLineAddr(handle->fd, strAddr + sAddr - 1, &fragment);
+  *len = std::strlen(fragment);
+  if (consumed >= 0 && static_cast<size_t>(consumed) == *len + 1) {
+    memo.at[sAddr] = static_cast<uint32_t>(memo.text.size()) + 1;
+    memo.len[sAddr] = static_cast<uint8_t>(*len);
+    memo.text.append(fragment, *len);
+  }
+  return fragment;
+}
+
 int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi) {
   if (!poi) return 1;
   char* fields[kFieldCount] = {poi->name, poi->phone, poi->street, poi->house};
@@ -138,11 +169,12 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
     if (child != 0 && child < count) cur = child;
     const uint16_t sAddr = nodes[cur].sAddr;
     if (sAddr == 0) continue;
-    const char* fragment = nullptr;
-    GetLineAddr(fd, strAddr + sAddr - 1, &fragment);
-    for (const char* c = fragment ? fragment : ""; *c; c++) {
-      if (static_cast<uint8_t>(*c) == kFieldSeparator) separators++;
-      if (used < kMaxText) gDecodeText[used++] = *c;
+    size_t fragmentLen = 0;
+    const char* fragment = Fragment(handle, strAddr, sAddr, &fragmentLen);
+    for (size_t i = 0; i < fragmentLen; i++) {
+      const char c = fragment[i];
+      if (static_cast<uint8_t>(c) == kFieldSeparator) separators++;
+      if (used < kMaxText) gDecodeText[used++] = c;
     }
     gDecodeText[used] = 0;
     cur = 0;

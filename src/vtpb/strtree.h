@@ -50,3 +50,6 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
 // Releases the codes and the node array of a tree and empties it; for trees
 // other than gStrIdxTab (tests, tools).
 void FreeStrIdxTab(VtpbStrIdxTab* tree);
+
+// Releases the fragments a handle kept while decoding.
+void VtpbFreeFragmentMemo(VtpbFragmentMemo* memo);
