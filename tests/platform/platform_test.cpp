@@ -8,16 +8,11 @@
 #include <string>
 
 #include "driver/cmdline.h"
+#include "support/host_system.h"
 #include "support/run_tool.h"
 #include "writer/byte_writer.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
 
 TEST(Platform, DirectorySeparators) {
   EXPECT_EQ(kDirSep, kWindows ? '\\' : '/');
@@ -55,7 +50,7 @@ TEST(Platform, FindFileJoinsWithTheSeparatorAndFollowsTheFileSystemsCase) {
   ASSERT_TRUE(writer::WriteFile(dir.File("WCE_A.POI"), {'V', 'T', 'P', 'B'}));
   char* found = FindFile(dir.Path().c_str(), "WCE_A", "POI");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(std::string(found), dir.Path() + kDirSep + (kWindows ? "wce_a.poi" : "WCE_A.POI"));
+  EXPECT_EQ(std::string(found), dir.Path() + kDirSep + (kFileNamesIgnoreCase ? "wce_a.poi" : "WCE_A.POI"));
   std::free(found);
   EXPECT_EQ(FindFile(dir.Path().c_str(), "WCE_A", "TAB"), nullptr);
 }
