@@ -160,18 +160,6 @@ int NavdumpMain(int argc, char** argv) {
 
   MapSetPaths paths = DiscoverMapSet(values[kDir], values[kFile], values[kPoi], values[kTab], values[kMap]);
   RunSettings s{};
-  // Paths found by discovery are heap copies, released before returning.
-  struct FoundPaths {
-    RunSettings& s;
-    bool owned = false;
-    ~FoundPaths() {
-      if (!owned) return;
-      std::free(const_cast<char*>(s.poiPath));
-      std::free(const_cast<char*>(s.tabPath));
-      std::free(const_cast<char*>(s.mapPath));
-    }
-  } found{s};
-  found.owned = values[kDir] || values[kFile];
   s.prog = prog;
   s.lang = values[kLang] ? values[kLang] : "GER";
   s.filePath = values[kFile];
