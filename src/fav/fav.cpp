@@ -20,7 +20,7 @@ void PrintCoord(FILE* out, int fd, double* previous, const char* label, const ch
   GetF8(fd, previous);
   double v = *previous;
   bool nonNegative = v >= 0.0;  // false for NaN as for values below 0.0
-  std::fprintf(out, label, v, nonNegative ? positive : negative);
+  std::fprintf(out, label, AsDouble(v), nonNegative ? positive : negative);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ extern const char kDirSep;
 // ("/" everywhere, "\\" too on Windows).
 bool PlatIsDirSep(char c);
 
-// Opens a file read-only without text translation; negative on failure.
+// Opens a file read-only without text translation; negative on failure,
+// also for a directory.
 int PlatOpenRead(const char* path);
 void PlatClose(int fd);
 

@@ -31,22 +31,22 @@ void VtmpPrintHeader(const VtmpHandle* h) {
   std::fprintf(out, "Long7:        %08x\n", hd.long7);
   std::fprintf(out, "Long8:        %08x\n", hd.long8);
   std::fprintf(out, "\n");
-  std::fprintf(out, "Double2:      % 3.12f\n", hd.double2);
-  std::fprintf(out, "Double3:      % 3.12f\n", hd.double3);
-  std::fprintf(out, "Double4:      % 3.12f\n", hd.double4);
-  std::fprintf(out, "Double5:      % 3.12f\n", hd.double5);
-  std::fprintf(out, "Double6:      % 3.12f\n", hd.double6);
-  std::fprintf(out, "Double7:      % 3.12f\n", hd.double7);
-  std::fprintf(out, "Double8:      % 3.12f\n", hd.double8);
-  std::fprintf(out, "Double9:      % 3.12f\n", hd.double9);
-  std::fprintf(out, "Double10:     % 3.12f\n", hd.double10);
-  std::fprintf(out, "Double11:     % 3.12f\n", hd.double11);
-  std::fprintf(out, "Double12:     % 3.12f\n", hd.double12);
+  std::fprintf(out, "Double2:      % 3.12f\n", AsDouble(hd.double2));
+  std::fprintf(out, "Double3:      % 3.12f\n", AsDouble(hd.double3));
+  std::fprintf(out, "Double4:      % 3.12f\n", AsDouble(hd.double4));
+  std::fprintf(out, "Double5:      % 3.12f\n", AsDouble(hd.double5));
+  std::fprintf(out, "Double6:      % 3.12f\n", AsDouble(hd.double6));
+  std::fprintf(out, "Double7:      % 3.12f\n", AsDouble(hd.double7));
+  std::fprintf(out, "Double8:      % 3.12f\n", AsDouble(hd.double8));
+  std::fprintf(out, "Double9:      % 3.12f\n", AsDouble(hd.double9));
+  std::fprintf(out, "Double10:     % 3.12f\n", AsDouble(hd.double10));
+  std::fprintf(out, "Double11:     % 3.12f\n", AsDouble(hd.double11));
+  std::fprintf(out, "Double12:     % 3.12f\n", AsDouble(hd.double12));
   std::fprintf(out, "\n");
-  std::fprintf(out, "Double13:     % 3.12f\n", hd.double13);
-  std::fprintf(out, "Double14:     % 3.12f\n", hd.double14);
-  std::fprintf(out, "Double15:     % 3.12f\n", hd.double15);
-  std::fprintf(out, "Double16:     % 3.12f\n", hd.double16);
+  std::fprintf(out, "Double13:     % 3.12f\n", AsDouble(hd.double13));
+  std::fprintf(out, "Double14:     % 3.12f\n", AsDouble(hd.double14));
+  std::fprintf(out, "Double15:     % 3.12f\n", AsDouble(hd.double15));
+  std::fprintf(out, "Double16:     % 3.12f\n", AsDouble(hd.double16));
   std::fprintf(out, "\n");
 }
 

@@ -27,6 +27,8 @@ enum VtpbTable {
   kVtpbTableCount = 16
 };
 
+struct VtpbFragmentMemo;
+
 struct VtpbHeader {
   char magic[5];
   uint16_t version;
@@ -55,6 +57,7 @@ struct VtpbHandle {
   // Size of the file on disk: no count read from the file may make the
   // reader allocate more entries than this many bytes could describe.
   uint64_t fileSize;
+  VtpbFragmentMemo* fragments;  // decoded fragments kept by TreeDecode, or null
 };
 
 VtpbHandle* VTPB_Open(const char* path, FILE* out);

@@ -10,7 +10,7 @@ namespace {
 
 // The program name in the messages is the first word of the command line,
 // which the runner gives as the binary's path.
-const std::string kProg = NAVDUMP_EXE;
+const std::string kProg = NavdumpProgram();
 
 std::string Usage() {
   return "Usage: " + kProg + " [flags] <commands>\n"
@@ -43,7 +43,7 @@ void ExpectRuns(const std::vector<Case>& cases) {
     ToolRun r = RunNavdump(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, TextModeBytes(c.err));
   }
 }
 
@@ -106,7 +106,7 @@ TEST(CommandLine, OutputFileIsOpenedBeforeTheCommandWord) {
   std::string dumpReport = dir.File("dump.txt");
   r = RunNavdump({"-out", dumpReport, "dump"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: must specify -file for dump mode\n");
+  EXPECT_EQ(r.err, TextModeBytes("ERROR: must specify -file for dump mode\n"));
   EXPECT_TRUE(FileExists(dumpReport));
 }
 
@@ -129,7 +129,8 @@ TEST(CommandLine, ReportsGoToTheOutputFile) {
   ToolRun r = RunNavdump({"-out", report, "-file", fav, "dump"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(ReadFileBytes(report).substr(0, 11), "\nFAV 1: Hi\n");
+  const std::string head = TextModeBytes("\nFAV 1: Hi\n");
+  EXPECT_EQ(ReadFileBytes(report).substr(0, head.size()), head);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "driver/cmdline.h"
 #include "platform/platform.h"
+#include "support/host_system.h"
 #include "support/run_tool.h"
 #include "writer/byte_writer.h"
 
@@ -73,11 +74,14 @@ TEST(FindFile, TriesTheFourCaseFormsOfTheFileNameInOrder) {
       {0b1111, 0}, {0b1110, 1}, {0b1100, 2}, {0b1000, 3}, {0b1010, 1}, {0b0100, 2}, {0b0000, -1},
   };
   for (const auto& c : cases) {
+    // All removed first: where names ignore case, removing one form removes them all.
+    for (int i = 0; i < 4; i++) std::filesystem::remove(dir + kSep + forms[i]);
     for (int i = 0; i < 4; i++) {
-      std::filesystem::remove(dir + kSep + forms[i]);
       if (c.present & (1 << i)) Touch(dir + kSep + forms[i]);
     }
-    std::string expected = c.found < 0 ? "(none)" : dir + kSep + forms[c.found];
+    // Where names ignore case, the first form tried is there whenever any is.
+    int found = kFileNamesIgnoreCase && c.found >= 0 ? 0 : c.found;
+    std::string expected = found < 0 ? "(none)" : dir + kSep + forms[found];
     // The base keeps its directory part as given; only the file name changes case.
     EXPECT_EQ(Found(FindFile(nullptr, (dir + kSep + "Wce_A").c_str(), "Poi")), expected) << c.present;
     // With a directory the base is the map set's name.
@@ -88,8 +92,9 @@ TEST(FindFile, TriesTheFourCaseFormsOfTheFileNameInOrder) {
 TEST(FindFile, OtherCaseFormsAreNotFound) {
   TempDir tmp;
   Touch(tmp.File("Wce_A.Poi"));
-  EXPECT_EQ(Found(FindFile(tmp.Path().c_str(), "WCE_A", "POI")), "(none)");
-  EXPECT_EQ(Found(FindFile(nullptr, tmp.File("Wce_A").c_str(), "Poi")), "(none)");
+  const std::string expected = kFileNamesIgnoreCase ? tmp.File("wce_a.poi") : "(none)";
+  EXPECT_EQ(Found(FindFile(tmp.Path().c_str(), "WCE_A", "POI")), expected);
+  EXPECT_EQ(Found(FindFile(nullptr, tmp.File("Wce_A").c_str(), "Poi")), expected);
 }
 
 TEST(FindFile, PathThatDoesNotFitTheBufferIsNotFound) {
@@ -97,7 +102,9 @@ TEST(FindFile, PathThatDoesNotFitTheBufferIsNotFound) {
   Touch(tmp.File("wce_a.poi"));
   const size_t nameLen = kSep.size() + std::string("wce_a.poi").size();
   std::string fits = PadDir(tmp.Path(), 1023 - nameLen);
-  EXPECT_EQ(Found(FindFile(fits.c_str(), "WCE_A", "POI")), fits + kSep + "wce_a.poi");
+  // Windows' file calls take no path this long, so there nothing is found.
+  const std::string found = 1023 <= kLongestPath ? fits + kSep + "wce_a.poi" : "(none)";
+  EXPECT_EQ(Found(FindFile(fits.c_str(), "WCE_A", "POI")), found);
   std::string tooLong = PadDir(tmp.Path(), 1024 - nameLen);
   EXPECT_EQ(Found(FindFile(tooLong.c_str(), "WCE_A", "POI")), "(none)");
 }
@@ -112,6 +119,7 @@ TEST(DiscoverMapSet, DirectoryThenFileThenTheGivenPaths) {
   std::filesystem::create_directory(other);
   Touch(other + kSep + "wce_a.map");
   std::string fileArg = maps + kSep + "wce_a.poi";
+  std::string tab = maps + kSep + (kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.TAB");
   std::string noExtension = maps + kSep + "WCE_A";
 
   const struct {
@@ -122,11 +130,11 @@ TEST(DiscoverMapSet, DirectoryThenFileThenTheGivenPaths) {
     std::string poiFound, tabFound, mapFound;
   } cases[] = {
       // -dir replaces -poi, -tab and -map, also where it finds nothing.
-      {"dir", maps.c_str(), nullptr, "P", fileArg, maps + kSep + "WCE_A.TAB", "(none)"},
+      {"dir", maps.c_str(), nullptr, "P", fileArg, tab, "(none)"},
       {"dir wins over file", other.c_str(), fileArg.c_str(), "P", "(none)", "(none)", other + kSep + "wce_a.map"},
-      {"file", nullptr, fileArg.c_str(), "P", fileArg, maps + kSep + "WCE_A.TAB", "(none)"},
+      {"file", nullptr, fileArg.c_str(), "P", fileArg, tab, "(none)"},
       {"file without extension", nullptr, noExtension.c_str(), nullptr, fileArg,
-       maps + kSep + "WCE_A.TAB", "(none)"},
+       tab, "(none)"},
       {"given paths", nullptr, nullptr, "P", "P", "T", "(none)"},
   };
   for (const auto& c : cases) {

@@ -88,7 +88,7 @@ TEST(DumpMode, DispatchesOnTheMagic) {
     ToolRun r = RunNavdump({"-file", path, "dump"});
     EXPECT_EQ(r.status, 0) << c.bytes;
     EXPECT_EQ(r.err, "") << c.bytes;
-    EXPECT_EQ(r.out, c.out) << c.bytes;
+    EXPECT_EQ(r.out, TextModeBytes(c.out)) << c.bytes;
   }
   ToolRun r = RunNavdump({"-file", dir.File("missing.fav"), "-lang", "ENGLISH", "dump"});
   EXPECT_EQ(r.status, 0);

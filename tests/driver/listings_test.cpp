@@ -15,7 +15,7 @@ TEST(LangsCommand, ListsTheCodesOfTheFile) {
   TempDir dir;
   std::string poi = WritePoi(dir, writer::BuildPoiFile(SamplePoiDesc()));
   ToolRun r = RunNavdump({"-poi", poi, "langs"});
-  EXPECT_EQ(r.out, "\nLanguages:\n\nGER\nENG\n");
+  EXPECT_EQ(r.out, TextModeBytes("\nLanguages:\n\nGER\nENG\n"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -29,10 +29,10 @@ TEST(LangsCommand, CodeBeyondTheEndOfTheFilePrintsNull) {
   writer::Bytes cut(f.bytes.begin(), f.bytes.begin() + langs + 4);
   TempDir dir;
   ToolRun r = RunNavdump({"-poi", WritePoi(dir, cut), "langs"});
-  EXPECT_EQ(r.out, "\nLanguages:\n\nGER\nE\n(null)\n");
+  EXPECT_EQ(r.out, TextModeBytes("\nLanguages:\n\nGER\nE\n(null)\n"));
   char warning[80];
   std::snprintf(warning, sizeof warning, "WARNING: ReadCache(): read (addr=%x) returned ERROR!\n", langs + 6);
-  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(r.err, TextModeBytes(warning));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -68,7 +68,7 @@ TEST(CatsCommand, ListsCategoriesInUseInTheRequestedLanguage) {
     args.insert(args.end(), {"-poi", poi, "cats"});
     ToolRun r = RunNavdump(args);
     SCOPED_TRACE(c.langArgs.empty() ? "default" : c.langArgs[1]);
-    EXPECT_EQ(r.out, c.want);
+    EXPECT_EQ(r.out, TextModeBytes(c.want));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -106,7 +106,7 @@ TEST(ListingCommands, FailuresPrintTheirMessageAndStatus) {
     ToolRun r = RunNavdump(c.args);
     SCOPED_TRACE(c.err);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, TextModeBytes(c.err));
     EXPECT_EQ(r.status, c.status);
   }
 }

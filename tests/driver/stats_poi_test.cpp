@@ -36,28 +36,29 @@ TEST(StatsCommand, PoiHalfListsEveryCategoryEntry) {
   ToolRun r = RunNavdump({"-poi", poi, "stats"});
   // Entries not in use show "(null):" and 0 POIs; an empty company name adds
   // no separator; labels are cut to 40 characters.
-  EXPECT_EQ(r.out, PoiHalfHead(poi, bytes.size(), 70016, 12) +
-                       "           0 Tankstelle / Aral:                           12 POI's\n"
-                       "           1 (null):                                       0 POI's\n"
-                       "           2 Gastst\xE4tte / Burger Place:                    3 POI's\n"
-                       "           3 Parking:                                  70000 POI's\n"
-                       "           4 Bahnhof:                                      0 POI's\n"
-                       "           5 (null):                                       0 POI's\n"
-                       "           6 (null):                                       0 POI's\n"
-                       "           7 (null):                                       0 POI's\n"
-                       "           8 (null):                                       0 POI's\n"
-                       "           9 (null):                                       0 POI's\n"
-                       "          10 (null):                                       0 POI's\n"
-                       "          11 Sehensw\xFCrdigkeiten und Ausflugsziele der      1 POI's\n");
+  EXPECT_EQ(r.out, TextModeBytes(PoiHalfHead(poi, bytes.size(), 70016, 12) +
+                                     "           0 Tankstelle / Aral:                           12 POI's\n"
+                                     "           1 (null):                                       0 POI's\n"
+                                     "           2 Gastst\xE4tte / Burger Place:                    3 POI's\n"
+                                     "           3 Parking:                                  70000 POI's\n"
+                                     "           4 Bahnhof:                                      0 POI's\n"
+                                     "           5 (null):                                       0 POI's\n"
+                                     "           6 (null):                                       0 POI's\n"
+                                     "           7 (null):                                       0 POI's\n"
+                                     "           8 (null):                                       0 POI's\n"
+                                     "           9 (null):                                       0 POI's\n"
+                                     "          10 (null):                                       0 POI's\n"
+                                     "          11 Sehensw\xFCrdigkeiten und Ausflugsziele der      1 POI's\n"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 
   ToolRun eng = RunNavdump({"-lang", "ENG", "-poi", poi, "stats"});
-  EXPECT_NE(eng.out.find("           0 Petrol Station / Aral:                       12 POI's\n"
-                         "           1 (null):                                       0 POI's\n"
-                         "           2 Restaurant / Burger Place:                    3 POI's\n"),
+  EXPECT_NE(eng.out.find(TextModeBytes("           0 Petrol Station / Aral:                       12 POI's\n"
+                                       "           1 (null):                                       0 POI's\n"
+                                       "           2 Restaurant / Burger Place:                    3 POI's\n")),
             std::string::npos);
-  EXPECT_NE(eng.out.find("           4 :                                             0 POI's\n"), std::string::npos);
+  EXPECT_NE(eng.out.find(TextModeBytes("           4 :                                             0 POI's\n")),
+            std::string::npos);
 }
 
 TEST(StatsCommand, PoiHalfWithoutCategoriesOrFile) {
@@ -67,18 +68,18 @@ TEST(StatsCommand, PoiHalfWithoutCategoriesOrFile) {
   writer::Bytes bytes = writer::BuildPoiFile(d);
   std::string poi = WritePoi(dir, bytes);
   ToolRun r = RunNavdump({"-poi", poi, "stats"});
-  EXPECT_EQ(r.out, PoiHalfHead(poi, bytes.size(), 0, 0));
+  EXPECT_EQ(r.out, TextModeBytes(PoiHalfHead(poi, bytes.size(), 0, 0)));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 
   TempDir emptyDir;
   ToolRun none = RunNavdump({"-dir", emptyDir.Path(), "stats"});
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "ERROR: cannot open file '(null)'...\n");
+  EXPECT_EQ(none.err, TextModeBytes("ERROR: cannot open file '(null)'...\n"));
   EXPECT_EQ(none.status, 0);
 
   ToolRun missing = RunNavdump({"-poi", dir.File("missing.poi"), "stats"});
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "ERROR: cannot open file '" + dir.File("missing.poi") + "'...\n");
+  EXPECT_EQ(missing.err, TextModeBytes("ERROR: cannot open file '" + dir.File("missing.poi") + "'...\n"));
   EXPECT_EQ(missing.status, 0);
 }

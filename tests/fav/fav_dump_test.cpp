@@ -75,24 +75,24 @@ TEST(FavDump, CompleteEntries) {
   const double inf = std::numeric_limits<double>::infinity();
   work.coords = {nan, -inf, -0.0, -1e-9};
   EXPECT_EQ(Dump(FavFile{{Home(), work}}),
-            kHomeDump +
-                "\n"
-                "FAV 2: Hi\n"
-                "    Line 1:   L1\n    Line 2:   L2\n    Line 3:   L3\n    Line 4:   L4\n"
-                "    Line 5:   L5\n    Line 6:   L6\n    Line 7:   L7\n    Line 8:   L8\n" +
-                ZeroDats(1, 2) +
-                // NaN and values below 0.0 take S and W; -0.0 is not below 0.0.
-                "    Breite 1: nan S\n"
-                "    L\xE4nge  1: -inf W\n"
-                "    Breite 2: -0.000000 N\n"
-                "    L\xE4nge  2: -0.000000 W\n" +
-                ZeroDats(3, 6));
+            TextModeBytes(kHomeDump +
+                              "\n"
+                              "FAV 2: Hi\n"
+                              "    Line 1:   L1\n    Line 2:   L2\n    Line 3:   L3\n    Line 4:   L4\n"
+                              "    Line 5:   L5\n    Line 6:   L6\n    Line 7:   L7\n    Line 8:   L8\n" +
+                              ZeroDats(1, 2) +
+                              // NaN and values below 0.0 take S and W; -0.0 is not below 0.0.
+                              "    Breite 1: nan S\n"
+                              "    L\xE4nge  1: -inf W\n"
+                              "    Breite 2: -0.000000 N\n"
+                              "    L\xE4nge  2: -0.000000 W\n" +
+                              ZeroDats(3, 6)));
 }
 
 TEST(FavDump, EmptyTitle) {
   FavFile fav{{FavEntry{}}};
-  EXPECT_EQ(Dump(fav), "Empty Line...\n\nFAV 1: \n" + kEmptyLines + ZeroDats(1, 2) +
-                           Coords("0.000000", "N", "E") + ZeroDats(3, 6));
+  EXPECT_EQ(Dump(fav), TextModeBytes("Empty Line...\n\nFAV 1: \n" + kEmptyLines + ZeroDats(1, 2) +
+                                     Coords("0.000000", "N", "E") + ZeroDats(3, 6)));
 }
 
 TEST(FavDump, FileEndingInsideAnEntryRepeatsThePreviousDouble) {
@@ -106,9 +106,9 @@ TEST(FavDump, FileEndingInsideAnEntryRepeatsThePreviousDouble) {
   fav.cutAt = secondEntry + title + 2 * 2 + 2 * 2 + 3 * 2;
   const std::string head = "\nFAV 2: Cut\n    Line 1:   a\n    Line 2:   b\n";
   const std::string rest = ZeroDats(1, 2) + Coords("-7.250000", "S", "W") + ZeroDats(3, 6);
-  EXPECT_EQ(Dump(fav), kHomeDump + head + "    Line 3:   cd\n" + rest);
+  EXPECT_EQ(Dump(fav), TextModeBytes(kHomeDump + head + "    Line 3:   cd\n" + rest));
   fav.cutAt = secondEntry + title + 2 * 2 + 2 * 2 + 3;
-  EXPECT_EQ(Dump(fav), kHomeDump + head + "    Line 3:   c\n" + rest);
+  EXPECT_EQ(Dump(fav), TextModeBytes(kHomeDump + head + "    Line 3:   c\n" + rest));
 }
 
 TEST(FavDump, NoDoubleReadYetPrintsZero) {
@@ -117,11 +117,12 @@ TEST(FavDump, NoDoubleReadYetPrintsZero) {
   // The texts, Dat1, Dat2 and three bytes of the first double.
   fav.cutAt = texts + 8 + 3;
   const std::string head = kHomeDump.substr(0, kHomeDump.find("    Breite 1"));
-  EXPECT_EQ(Dump(fav), head + Coords("0.000000", "N", "E") + ZeroDats(3, 6));
+  EXPECT_EQ(Dump(fav), TextModeBytes(head + Coords("0.000000", "N", "E") + ZeroDats(3, 6)));
   // The file ends inside Dat2: it prints 0, like every field after it.
   fav.cutAt = texts + 4 + 2;
   const std::string upToDat1 = kHomeDump.substr(0, kHomeDump.find("    Dat2"));
-  EXPECT_EQ(Dump(fav), upToDat1 + ZeroDats(2, 2) + Coords("0.000000", "N", "E") + ZeroDats(3, 6));
+  EXPECT_EQ(Dump(fav),
+            TextModeBytes(upToDat1 + ZeroDats(2, 2) + Coords("0.000000", "N", "E") + ZeroDats(3, 6)));
 }
 
 TEST(FavDump, StrayByteAfterTheLastEntryEndsTheDump) {
@@ -132,7 +133,7 @@ TEST(FavDump, StrayByteAfterTheLastEntryEndsTheDump) {
   ASSERT_TRUE(writer::WriteFile(path, bytes));
   ToolRun r = RunNavdump({"-file", path, "dump"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kHomeDump);
+  EXPECT_EQ(r.out, TextModeBytes(kHomeDump));
 }
 
 }  // namespace

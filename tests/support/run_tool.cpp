@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -16,36 +19,82 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
 #ifdef _WIN32
-  return "\"" + s + "\"";
+// One word of a command line as the C runtime splits it again: in double
+// quotes; backslashes are literal except in front of a quote, where each is
+// doubled and the quote escaped.
+std::string QuoteArg(const std::string& s) {
+  std::string q = "\"";
+  size_t slashes = 0;
+  for (char c : s) {
+    if (c == '\\') {
+      slashes++;
+      continue;
+    }
+    q.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+    q += c;
+    slashes = 0;
+  }
+  q.append(2 * slashes, '\\');
+  return q + "\"";
+}
+
+// The process is started directly, not through cmd.exe: cmd.exe would expand
+// %NAME% inside any quoting, and each start under Wine costs one process less.
+int RunProcess(const std::string& program, const std::string& commandLine, const std::string& cwd,
+               const std::string& outFile, const std::string& errFile) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE err = CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  int status = -1;
+  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    std::string line = commandLine;  // CreateProcessA may write into it
+    if (CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      DWORD code = 0;
+      if (GetExitCodeProcess(pi.hProcess, &code)) status = static_cast<int>(code);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+  for (HANDLE h : {in, out, err}) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  return status;
+}
+
+long ProcessId() { return static_cast<long>(_getpid()); }
 #else
+std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-#endif
 }
 
-int ExitStatus(int raw) {
-#ifdef _WIN32
-  return raw;
-#else
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+int ExitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+
+long ProcessId() { return static_cast<long>(getpid()); }
 #endif
-}
 
 }  // namespace
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-#ifdef _WIN32
-  long pid = 0;
-#else
-  long pid = static_cast<long>(getpid());
-#endif
-  fs::path p = fs::temp_directory_path() /
-               ("navdump-test-" + std::to_string(pid) + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  fs::path p = fs::temp_directory_path() / ("navdump-test-" + std::to_string(ProcessId()) + "-" +
+                                            std::to_string(stamp) + "-" + std::to_string(counter++));
   fs::create_directories(p);
   path_ = p.string();
 }
@@ -66,15 +115,36 @@ std::string ReadFileBytes(const std::string& path) {
 
 bool FileExists(const std::string& path) { return fs::exists(path); }
 
+const std::string& NavdumpProgram() {
+#ifdef _WIN32
+  // The build passes the path as the build host sees it, which under Wine is
+  // no Windows path; the program lies beside the test program.
+  static const std::string program = [] {
+    char self[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    return (fs::path(self).parent_path() / fs::path(NAVDUMP_EXE).filename()).string();
+  }();
+#else
+  static const std::string program = NAVDUMP_EXE;
+#endif
+  return program;
+}
+
 ToolRun RunNavdump(const std::vector<std::string>& args, const std::string& cwd) {
   TempDir capture;
   std::string outFile = capture.File("stdout");
   std::string errFile = capture.File("stderr");
+#ifdef _WIN32
+  std::string line = QuoteArg(NavdumpProgram());
+  for (const std::string& a : args) line += " " + QuoteArg(a);
+  int status = RunProcess(NavdumpProgram(), line, cwd, outFile, errFile);
+#else
   std::string cmd;
   if (!cwd.empty()) cmd += "cd " + Quote(cwd) + " && ";
-  cmd += Quote(NAVDUMP_EXE);
+  cmd += Quote(NavdumpProgram());
   for (const std::string& a : args) cmd += " " + Quote(a);
   cmd += " >" + Quote(outFile) + " 2>" + Quote(errFile) + " </dev/null";
-  int raw = std::system(cmd.c_str());
-  return ToolRun{ExitStatus(raw), ReadFileBytes(outFile), ReadFileBytes(errFile)};
+  int status = ExitStatus(std::system(cmd.c_str()));
+#endif
+  return ToolRun{status, ReadFileBytes(outFile), ReadFileBytes(errFile)};
 }

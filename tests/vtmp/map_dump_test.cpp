@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "support/run_tool.h"
@@ -22,6 +23,7 @@ writer::MapFileDesc DumpFixture() {
   d.subVersion = 3;
   d.subName = "Test map";
   d.double4 = -1.5;
+  d.double5 = -std::numeric_limits<double>::quiet_NaN();  // without its sign on every system
   d.double13 = 123.456;
   d.long1 = 0x11111111;
   d.long2 = 2;
@@ -73,7 +75,7 @@ std::string ExpectedHeader() {
          "Double2:       8.500000000000\n"
          "Double3:       47.250000000000\n"
          "Double4:      -1.500000000000\n"
-         "Double5:       0.000000000000\n"
+         "Double5:       nan\n"
          "Double6:       0.000000000000\n"
          "Double7:       0.000000000000\n"
          "Double8:       0.000000000000\n"
@@ -115,13 +117,13 @@ TEST(MapDump, WholeReportAndIcons) {
   std::string pages = std::string(kOpener) + "008698: Pages\n" + kRule +
                       "0012    1   22  333 ffff      5     66 000777 008888 099999 aaaaaa bbbbbbb 000000      1  12345 ffffffff\n"
                       "abcde    0    0    0    0      0      0 000000 000000 000000 000000 000000 000000      0      0      0\n";
-  EXPECT_EQ(r.out, ExpectedHeader() + ExpectedScales() + pages);
+  EXPECT_EQ(r.out, TextModeBytes(ExpectedHeader() + ExpectedScales() + pages));
   // The four values of the third scale record lie past the end of the file.
   std::string warnings;
   for (const char* a : {"100130", "100134", "100138", "10013c"}) {
     warnings += std::string("WARNING: ReadCache(): read (addr=") + a + ") returned ERROR!\n";
   }
-  EXPECT_EQ(r.err, warnings + ExpectedIconLines());
+  EXPECT_EQ(r.err, TextModeBytes(warnings + ExpectedIconLines()));
 
   // Row r of an icon is the r-th group of 3 * cols bytes from its first byte.
   EXPECT_EQ(ReadFileBytes(dir.File("MapIcon1_01.ppm")), "P6\n8 2\n255\n" + Str(PatternPixels(8, 2, 0x00)));
@@ -138,10 +140,10 @@ TEST(MapDump, NoPageEntries) {
   d.pages.clear();
   ASSERT_TRUE(writer::WriteFile(dir.File("wce_a.map"), writer::BuildMapFile(d)));
   ToolRun r = RunNavdump({"-file", "wce_a.map", "dump"}, dir.Path());
-  std::string tail = std::string(kOpener) + "008698: Pages\n" + kRule;
+  std::string tail = TextModeBytes(std::string(kOpener) + "008698: Pages\n" + kRule);
   ASSERT_GE(r.out.size(), tail.size());
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-  EXPECT_NE(r.out.find("Pages Elems:  0 = 0\n"), std::string::npos);
+  EXPECT_NE(r.out.find(TextModeBytes("Pages Elems:  0 = 0\n")), std::string::npos);
 }
 
 // Icons too wide or too tall are skipped, their stderr line still printed.
@@ -156,8 +158,8 @@ TEST(MapDump, IconLimitsAndWrappedOffsets) {
   ASSERT_TRUE(writer::WriteFile(dir.File("MapIcon2_01.ppm"), {'o', 'l', 'd'}));
   ToolRun r = RunNavdump({"-file", "wce_a.map", "dump"}, dir.Path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("MapIcon2_01.ppm: cols = 65, rows = 1\n"), std::string::npos);
-  EXPECT_NE(r.err.find("MapIcon2_03.ppm: cols = 1, rows = 4097\n"), std::string::npos);
+  EXPECT_NE(r.err.find(TextModeBytes("MapIcon2_01.ppm: cols = 65, rows = 1\n")), std::string::npos);
+  EXPECT_NE(r.err.find(TextModeBytes("MapIcon2_03.ppm: cols = 1, rows = 4097\n")), std::string::npos);
 
   EXPECT_EQ(ReadFileBytes(dir.File("MapIcon2_01.ppm")), "old");  // skipped, not truncated
   EXPECT_FALSE(FileExists(dir.File("MapIcon2_03.ppm")));
@@ -184,8 +186,8 @@ TEST(MapDump, TruncatedFile) {
   for (int i = 0; i < 2; i++) {
     pages += "0000    0    0    0    0      0      0 000000 000000 000000 000000 000000 000000      0      0      0\n";
   }
-  EXPECT_EQ(r.out, ExpectedHeader() + scales + pages);
-  EXPECT_NE(r.err.find("MapIcon2_01.ppm: cols = 0, rows = 0\n"), std::string::npos);
+  EXPECT_EQ(r.out, TextModeBytes(ExpectedHeader() + scales + pages));
+  EXPECT_NE(r.err.find(TextModeBytes("MapIcon2_01.ppm: cols = 0, rows = 0\n")), std::string::npos);
 
   // Row 0 keeps the 16 bytes that are left of it; row 1 is gone.
   Bytes first = PatternPixels(8, 2, 0x00);

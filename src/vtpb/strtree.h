@@ -1,0 +1,55 @@
+// String index tree: the prefix-code decoding tree of the POI texts (table 13)
+// over the fragment dictionary (table 12), and the decoder of the bit-coded
+// name records in "Data1" (table 11).
+#pragma once
+#include <cstdint>
+
+#include "access/records.h"
+#include "vtpb/vtpb.h"
+
+// No path of a well-formed tree is longer than this many bits.
+constexpr uint32_t kStrIdxMaxDepth = 127;
+
+struct VtpbStrIdxNode {
+  char* code;       // owned '0'/'1' path from the root; null for a node never reached
+  uint16_t parent;  // 0xffff for the root
+  uint32_t depth;   // number of bits of code
+  uint16_t idx0;    // child for bit 0; 0 = none
+  uint16_t idx1;    // child for bit 1; 0 = none
+  uint16_t sAddr;   // 1-based offset of the fragment in table 12; 0 = none
+};
+
+struct VtpbStrIdxTab {
+  uint32_t addr;  // address of table 13
+  VtpbStrIdxNode* nodes;
+  uint32_t count;
+};
+
+// The tree of the run, loaded by whoever needs it first: when gStrIdxTabRead
+// is 0, call ReadStrIdxTab into gStrIdxTab and set the flag to 1 whatever it
+// returned. It is never released nor reloaded.
+extern VtpbStrIdxTab gStrIdxTab;
+extern int gStrIdxTabRead;
+
+// Loads table 13 into tree (whose earlier content is dropped, not released)
+// and completes it with SetParent. 0 when the node array cannot be allocated
+// (also for 0 nodes), leaving an empty tree; else 1.
+int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree);
+
+// Sets parent, depth and code of node and of its subtree, depth first,
+// 0-branch first. A child number not below the node count, a node already
+// reached in this walk and a child deeper than kStrIdxMaxDepth are not
+// entered. Returns 1.
+int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t depth, const char* code);
+
+// Decodes the name record at file offset start with at most length * 8 bits
+// into name, phone, street and house of poi (each at most 63 characters).
+// Returns 1. Not re-entrant: the decoded text lives in one process-wide buffer.
+int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi);
+
+// Releases the codes and the node array of a tree and empties it; for trees
+// other than gStrIdxTab (tests, tools).
+void FreeStrIdxTab(VtpbStrIdxTab* tree);
+
+// Releases the fragments a handle kept while decoding.
+void VtpbFreeFragmentMemo(VtpbFragmentMemo* memo);
