@@ -16,6 +16,7 @@
 #include "access/cache.h"
 #include "access/reads.h"
 #include "driver/cmdline.h"
+#include "vtpb/vtpb.h"
 
 namespace {
 
@@ -199,6 +200,9 @@ bool RunCommand(size_t command) {
   g.armed = false;
   if (fchdir(g.startDir) != 0) Fail("back to the current directory");
   CloseStrays(command, wasCut);
+  // Every command starts as in a process of its own: the tables that a run
+  // loads once are loaded again from the command's own files.
+  VtpbResetProcessTables();
   if (wasCut && ++g.cutRuns <= kCutReports) {
     dprintf(2, "NAVDUMP-FUZZ: cut %s after %s: '%s'\n", c.words.back().c_str(),
             c.words[c.words.size() - 2].c_str(), g.lastLine);

@@ -70,3 +70,9 @@ int VtpbReadIndex(VtpbHandle* handle);
 inline uint64_t VtpbEntryLimit(const VtpbHandle* handle, uint64_t entrySize) {
   return handle && entrySize ? handle->fileSize / entrySize : 0;
 }
+
+// Releases the POI side's process-wide tables (the string index tree, the
+// name families the dump reads) and empties them, so that the next operation
+// that needs one loads it from its own file as in a new process. For hosts
+// that run several commands in one process.
+void VtpbResetProcessTables();
