@@ -1,6 +1,7 @@
 #include "fuzz/harness.h"
 
 #include <fcntl.h>
+#include <sanitizer/allocator_interface.h>
 #include <ftw.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
@@ -28,6 +29,14 @@ using fuzzset::Kind;
 constexpr uint64_t kBudgetBase = 2u << 20;
 constexpr uint64_t kBudgetPerInputByte = 256;
 
+// Heap a command may hold at its peak: a fixed part for the read windows of
+// the open files and the like, and a part per byte of the input. The bound
+// the tool keeps is 64 MiB plus a small multiple of the input's size; the
+// fuzzer's inputs are small, so a smaller fixed part shows a command whose
+// memory grows by a large multiple of its input.
+constexpr uint64_t kHeapBase = 16u << 20;
+constexpr uint64_t kHeapPerInputByte = 512;
+
 // Descriptors are handed out lowest first, so those a command left open lie
 // among or just above the ones open before it: scans end at this many free
 // ones in a row.
@@ -49,6 +58,7 @@ struct State {
   int startDir = -1;  // the fuzzer's own current directory
   std::vector<Command> commands;
   FILE* sink = nullptr;  // standard output and standard error
+  uint64_t inputSize = 0;
   uint64_t printed = 0;
   uint64_t budget = 0;
   bool armed = false;
@@ -62,6 +72,21 @@ struct State {
 };
 
 State g;
+
+// Heap in use and its peak, from the allocator's hooks. The tool is single
+// threaded; the fuzzer's own threads allocate next to nothing.
+size_t gHeapNow = 0;
+size_t gHeapPeak = 0;
+
+void OnMalloc(const volatile void*, size_t size) {
+  gHeapNow += size;
+  if (gHeapNow > gHeapPeak) gHeapPeak = gHeapNow;
+}
+
+void OnFree(const volatile void* p) {
+  size_t size = __sanitizer_get_allocated_size(p);
+  gHeapNow = size < gHeapNow ? gHeapNow - size : 0;
+}
 
 void Fail(const char* what) {
   dprintf(2, "navdump fuzz set-up: %s: %s\n", what, std::strerror(errno));
@@ -188,6 +213,8 @@ bool RunCommand(size_t command) {
   g.lastLine[0] = 0;
   if (chdir(g.work.c_str()) != 0) Fail(g.work.c_str());
   NoteOpenDescriptors();
+  const size_t heapBefore = gHeapNow;
+  gHeapPeak = gHeapNow;
   g.armed = true;
   bool wasCut = false;
   if (setjmp(g.cut) == 0) {
@@ -203,6 +230,14 @@ bool RunCommand(size_t command) {
   // Every command starts as in a process of its own: the tables that a run
   // loads once are loaded again from the command's own files.
   VtpbResetProcessTables();
+  const uint64_t heapUsed = gHeapPeak - heapBefore;
+  const uint64_t heapAllowed = kHeapBase + kHeapPerInputByte * g.inputSize;
+  if (heapUsed > heapAllowed) {
+    dprintf(2, "NAVDUMP-FUZZ: heap of %llu bytes (more than %llu) for an input of %llu bytes in:%s\n",
+            static_cast<unsigned long long>(heapUsed), static_cast<unsigned long long>(heapAllowed),
+            static_cast<unsigned long long>(g.inputSize), Words(command).c_str());
+    std::abort();
+  }
   if (wasCut && ++g.cutRuns <= kCutReports) {
     dprintf(2, "NAVDUMP-FUZZ: cut %s after %s: '%s'\n", c.words.back().c_str(),
             c.words[c.words.size() - 2].c_str(), g.lastLine);
@@ -275,10 +310,13 @@ void FuzzSetUp(Kind kind) {
   std::setvbuf(g.sink, nullptr, _IOFBF, 1 << 16);
   stdout = g.sink;
   stderr = g.sink;
+
+  if (__sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) == 0) Fail("allocator hooks");
 }
 
 int FuzzRun(Kind, const uint8_t* data, size_t size) {
   WriteWhole(g.input, data, size);
+  g.inputSize = size;
   g.printed = 0;
   g.budget = kBudgetBase + kBudgetPerInputByte * static_cast<uint64_t>(size);
   bool wasCut = false;
