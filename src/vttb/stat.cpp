@@ -7,6 +7,13 @@
 
 namespace {
 
+// A list entry stands for a city or PLZ, which a file describes in at least
+// 4 bytes (its name reference, street count, street list and name). The
+// counts below may come from values of a single bit each, and an entry is
+// 128 bytes: more entries than this are a failed allocation, so that the
+// lists stay a small multiple of the file's size.
+uint64_t EntryLimit(const VttbHandle* h) { return h->fileSize / 4; }
+
 // One list of extremes being filled in element order.
 struct Extreme {
   uint32_t value;
@@ -62,16 +69,15 @@ void VttbStatGetMinMax(VttbHandle* h, int countTab, int nameTab, uint32_t* minSt
     if (v == lo) nLo++;
     if (v == hi) nHi++;
   }
-  // The counts come from values actually read, so they never exceed n.
   if (lo > 0 && nLo > 0) {
-    *minList = AllocEntries<VttbStatEntry>(nLo, n);
+    *minList = AllocEntries<VttbStatEntry>(nLo, EntryLimit(h));
     if (*minList) {
       *minStreets = lo;
       *minCount = nLo;
     }
   }
   if (hi > 0 && nHi > 0) {
-    *maxList = AllocEntries<VttbStatEntry>(nHi, n);
+    *maxList = AllocEntries<VttbStatEntry>(nHi, EntryLimit(h));
     if (*maxList) {
       *maxStreets = hi;
       *maxCount = nHi;

@@ -89,4 +89,28 @@ TEST(TabStat, SizesAndPlzLists) {
   VTTB_FreeStat(&st);
 }
 
+// Found by fuzzing: street counts of one bit each make every city an
+// extreme, and the 128-byte list entries grew to a thousand times the file.
+// A list of more entries than a quarter of the file's bytes counts as a
+// failed allocation; the other list stays.
+TEST(TabStat, ListLongerThanTheFileCouldDescribeFails) {
+  constexpr uint32_t kCities = 20000;
+  TempDir dir;
+  TabFile f = Region();
+  std::vector<uint32_t> counts(kCities, 1);
+  counts.back() = 2;
+  f.overrides[7].values = counts;
+  std::vector<uint32_t> names(kCities, 1);
+  names.back() = 13;  // Celle in the name pool
+  f.overrides[4].values = names;
+  TabPtr tab = OpenTab(dir, f);
+  ASSERT_TRUE(tab);
+  ASSERT_LT(tab->fileSize / 4, kCities - 1);
+  VttbStat st{};
+  VTTB_GetStat(tab.get(), &st);
+  EXPECT_EQ(List(st.minCityStreets, st.minCityCount, st.minCities, false), "0:");
+  EXPECT_EQ(List(st.maxCityStreets, st.maxCityCount, st.maxCities, false), "2: Celle");
+  VTTB_FreeStat(&st);
+}
+
 }  // namespace
