@@ -15,11 +15,12 @@ void Progress(const char* step) { std::fprintf(stderr, "%s...\n", step); }
 void FileVTPB(const DumpArgs* args, FILE* out) {
   Progress("FileVTPB");
   if (!args) return;
-  // An empty path means discovery found no POI file: nothing to open.
+  // An empty path means that discovery found no file of that kind: nothing
+  // is opened, not even a stray ".tab" or ".map" in the working directory.
   VtpbHandle* handle = args->poi[0] ? VTPB_Open(args->poi, out) : nullptr;
   if (!handle) return;
-  VttbHandle* tab = VTTB_Open(args->tab, out);
-  VtmpHandle* map = VTMP_Open(args->map, out);
+  VttbHandle* tab = args->tab[0] ? VTTB_Open(args->tab, out) : nullptr;
+  VtmpHandle* map = args->map[0] ? VTMP_Open(args->map, out) : nullptr;
   if (map) VTMP_GetOrigin(map, &handle->lon0, &handle->lat0, &handle->double6, &handle->refLat);
 
   VtpbPrintHeader(handle);

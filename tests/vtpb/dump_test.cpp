@@ -204,7 +204,11 @@ std::string WithoutWarnings(const std::string& text) {
 TEST(FileVTPB, DumpsEverySectionInOrder) {
   TempDir dir;
   std::string path = WritePoi(dir, writer::BuildPoiFile(DumpFixture()));
-  ToolRun r = RunNavdump({"-file", path, "dump"});
+  // No TAB or map file belongs to the POI file: files named only by the
+  // extensions, in the working directory, are not theirs.
+  writer::WriteFile(dir.File(".tab"), Bytes{'V', 'T', 'T', 'B'});
+  writer::WriteFile(dir.File(".map"), Bytes{'V', 'T', 'M', 'P'});
+  ToolRun r = RunNavdump({"-file", path, "dump"}, dir.Path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, TextModeBytes(Progress("Tankstelle / Aral")));
   EXPECT_EQ(r.out, TextModeBytes(kHeaderAndIndex + Categories(1) +
