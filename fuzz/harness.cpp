@@ -241,6 +241,12 @@ bool RunCommand(size_t command) {
   if (wasCut && ++g.cutRuns <= kCutReports) {
     dprintf(2, "NAVDUMP-FUZZ: cut %s after %s: '%s'\n", c.words.back().c_str(),
             c.words[c.words.size() - 2].c_str(), g.lastLine);
+    // For review: NAVDUMP_FUZZ_CUTS names a directory that receives these inputs.
+    if (const char* dir = std::getenv("NAVDUMP_FUZZ_CUTS")) {
+      std::string to = std::string(dir) + "/cut-" + std::to_string(g.cutRuns);
+      std::string cmd = "cp '" + g.input + "' '" + to + "'";
+      if (std::system(cmd.c_str()) != 0) dprintf(2, "NAVDUMP-FUZZ: could not keep %s\n", to.c_str());
+    }
   }
   return wasCut;
 }
