@@ -81,12 +81,16 @@ int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
   bool full = false;
   for (int32_t i = 0; i < catTable->count && !full; i++) {
     const VtpbCatDesc& d = catTable->descs[i];
+    // A width of 0 reads only zeros and one above 32 cannot be read: such a
+    // category has no reference to collect, and walking its count (up to
+    // 2^32) would take time that nothing printed or read accounts for.
+    if (d.Bits4 == 0 || d.Bits4 > 32) continue;
     const uint32_t base = poiData + d.Off4;
     for (uint32_t j = 0; j < d.nObj4; j++) {
       uint64_t bit = static_cast<uint64_t>(j) * d.Bits4;
       uint32_t v = 0;
       GetBitsAddr(handle->fd, nullptr, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
-                  static_cast<int>(d.Bits4 > 32 ? 33 : d.Bits4), &v);
+                  static_cast<int>(d.Bits4), &v);
       if (v == 0) continue;
       if (!AppendRef(catTable, v - 1, limit)) {
         full = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -277,6 +278,31 @@ TEST(ReadArray4Ptrs, SortsTheReferencesAndGivesEveryCopyItsRecordLength) {
   EXPECT_EQ(columns, 1);
   EXPECT_EQ(mins[0], 2u);
   EXPECT_EQ(maxs[0], 39u);
+}
+
+// Found by fuzzing: a category whose name references are 0 bits wide (or
+// wider than 32) has none to collect, whatever its count says; the walk
+// through a count of 2^32 - 1 took minutes without reading anything.
+TEST(ReadArray4Ptrs, ReferencesThatCannotBeReadAreNotWalked) {
+  for (uint32_t bits : {0u, 33u}) {
+    writer::PoiFileDesc d = TextsFixture();
+    PoiDataCategory some;
+    some.pois = {{0, 0, 0, 5}};
+    AddCategory(&d, PoiCategoryEntry::Named(1), some);
+    for (int k = 0; k < 3; k++) {
+      PoiCategoryEntry e = PoiCategoryEntry::Named(2);
+      e.nObj4 = 0xffffffffu;
+      e.Bits4 = bits;
+      d.categories.push_back(e);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    CatDumpFile f(d);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(f.Handle(), nullptr);
+    EXPECT_EQ(gCatTable.count, 4) << bits;
+    EXPECT_EQ(gCatTable.refCount, 1) << bits;
+    EXPECT_LT(seconds, 5.0) << bits;
+  }
 }
 
 TEST(PrintCatData, NameReferencesFrom32768BytesOnGetNoHexRows) {
