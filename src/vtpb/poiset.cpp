@@ -1,0 +1,223 @@
+#include "vtpb/poiset.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "access/alloc.h"
+#include "access/reads.h"
+#include "coord/coord.h"
+#include "vtpb/category.h"
+#include "vtpb/names.h"
+#include "vtpb/strtree.h"
+#include "vttb/lookup.h"
+
+namespace {
+
+constexpr uint16_t kSplitForm = 0x8000;
+constexpr uint32_t kNameRecordBudget = 100;  // bytes a name record may span
+
+// A group record of the split form: its members are first .. first+count-1.
+struct GroupRecord {
+  uint16_t word;
+  uint16_t first;
+  uint16_t count;
+};
+
+std::vector<GroupRecord> ReadGroups(VtpbHandle* h, uint32_t at, uint32_t n) {
+  std::vector<GroupRecord> groups(n);
+  for (uint32_t k = 0; k < n; k++, at += 6) {
+    GetU16Addr(h->fd, at, &groups[k].word);
+    GetU16Addr(h->fd, at + 2, &groups[k].first);
+    GetU16Addr(h->fd, at + 4, &groups[k].count);
+  }
+  return groups;
+}
+
+// For each member 0..members-1 the first group in file order that covers it,
+// or -1. Each member is assigned once: a skip list of still unassigned
+// members keeps this linear however much the groups overlap.
+std::vector<int32_t> FirstCoveringGroup(const std::vector<GroupRecord>& groups, uint32_t members) {
+  std::vector<int32_t> owner(members, -1);
+  std::vector<uint32_t> next(members + 1);
+  for (uint32_t i = 0; i <= members; i++) next[i] = i;
+  auto find = [&next](uint32_t i) {
+    uint32_t root = i;
+    while (next[root] != root) root = next[root];
+    while (next[i] != root) {
+      uint32_t up = next[i];
+      next[i] = root;
+      i = up;
+    }
+    return root;
+  };
+  for (size_t g = 0; g < groups.size(); g++) {
+    uint32_t from = groups[g].first;
+    uint32_t to = static_cast<uint32_t>(groups[g].first) + groups[g].count;  // exclusive
+    if (to > members) to = members;
+    for (uint32_t i = from < members ? find(from) : members; i < to; i = find(i + 1)) {
+      owner[i] = static_cast<int32_t>(g);
+      next[i] = i + 1;
+    }
+  }
+  return owner;
+}
+
+class SetCollector : public VtpbPoiSink {
+ public:
+  explicit SetCollector(uint64_t limit) : limit_(limit) {}
+  bool Begin(const char* name, const char* subName, int32_t count) override {
+    set_ = static_cast<VtpbPoiSet*>(std::calloc(1, sizeof(VtpbPoiSet)));
+    if (!set_) return false;
+    set_->pois = AllocEntries<VtxbPoi>(static_cast<uint32_t>(count), limit_);
+    if (!set_->pois) {
+      std::free(set_);
+      set_ = nullptr;
+      return false;
+    }
+    set_->count = count;
+    set_->name = DupText(name);
+    set_->subName = DupText(subName);
+    return true;
+  }
+  void Poi(const VtxbPoi& poi) override { set_->pois[next_++] = poi; }
+  VtpbPoiSet* Take() { return set_; }
+
+ private:
+  uint64_t limit_;
+  VtpbPoiSet* set_ = nullptr;
+  int32_t next_ = 0;
+};
+
+// The query reads four areas of the file in step (name references, names,
+// coordinates, address references). Each gets a window of its own so that
+// none evicts another for every POI; what is read, and every warning about
+// reads past the end of the file, stays the same.
+struct QueryWindows {
+  CacheSlot nameRefs;
+  CacheSlot coords;
+  CacheSlot addrRefs;
+};
+
+uint16_t ReadU16(int fd, CacheSlot* slot, uint32_t addr) {
+  if (!CacheValidate(fd, slot, addr, 2)) return 0;
+  const uint8_t* b = slot->buf + (addr - slot->first);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+// The most POIs a category starting at byte start of the file can hold:
+// every POI has at least four bytes of coordinates after that start.
+uint64_t PoiLimit(const VtpbHandle* h, uint64_t start) {
+  return start < h->fileSize ? (h->fileSize - start) / 4 : 0;
+}
+
+}  // namespace
+
+int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* lang, VtpbPoiSink& sink) {
+  if (!h || number < 0 || static_cast<uint32_t>(number) >= VtxbTabElems(h->tabs, kVtpbCategoryTable)) return 0;
+  VtpbCatDesc desc;
+  if (!VtpbGetCatDesc(h, number, &desc)) return 0;
+  const uint32_t t = VtxbTabAddr(h->tabs, kVtpbPoiData);
+  const int32_t count = static_cast<int32_t>(desc.nObj1);
+  if (count <= 0 || desc.nObj1 > PoiLimit(h, static_cast<uint64_t>(t) + desc.Off1)) return 0;
+
+  char* name = nullptr;
+  char* subName = nullptr;
+  if (desc.CIdx != 0) {
+    name = VtpbInfoName(h, desc.CIdx - 1u, kVtpbCatNameTab, kVtpbCatNameIdx, lang);
+    if (desc.Idx1 != 0) {
+      subName = VtpbInfoName(h, desc.Idx1 - 1u, kVtpbCompNameTab, kVtpbCompNameIdx, lang);
+    } else if (desc.Idx2 != 0) {
+      subName = VtpbInfoName(h, desc.Idx2 - 1u, kVtpbRestNameTab, kVtpbRestNameIdx, lang);
+    }
+  }
+  bool go = sink.Begin(name, subName, count);
+  std::free(name);
+  std::free(subName);
+  if (!go) return 0;
+
+  if (!gStrIdxTabRead) {
+    ReadStrIdxTab(h, &gStrIdxTab);
+    gStrIdxTabRead = 1;
+  }
+
+  const bool split = (desc.FlgA & kSplitForm) != 0;
+  std::vector<GroupRecord> level1, level2;
+  std::vector<int32_t> poiGroup, groupRow;
+  if (split) {
+    level1 = ReadGroups(h, t + desc.Off1, desc.t1p1);
+    level2 = ReadGroups(h, t + desc.Off1 + 6u * desc.t1p1, desc.t1p2);
+    poiGroup = FirstCoveringGroup(level2, static_cast<uint32_t>(count));
+    groupRow = FirstCoveringGroup(level1, desc.t1p2);
+  }
+
+  const uint32_t data1 = VtxbTabAddr(h->tabs, kVtpbData1);
+  auto* win = static_cast<QueryWindows*>(std::calloc(1, sizeof(QueryWindows)));
+  if (!win) return 0;
+  VtxbPoi poi;
+  for (int32_t i = 0; i < count; i++) {
+    const uint32_t ui = static_cast<uint32_t>(i);
+    VtxbZeroPoi(&poi);
+    uint32_t ref = 0;
+    GetBitsAddr(h->fd, &win->nameRefs, t + desc.Off4, ui * desc.Bits4, static_cast<int>(desc.Bits4), &ref);
+    if (ref != 0) TreeDecode(h, &gStrIdxTab, data1 + ref - 1, kNameRecordBudget, &poi);
+    std::fprintf(stderr, "Processing: %d of %d: %s\n", i + 1, count, poi.name);
+
+    if (split) {
+      int32_t g = poiGroup[ui];
+      int32_t row = g >= 0 ? groupRow[static_cast<uint32_t>(g)] : -1;
+      if (row >= 0) {
+        uint16_t s0 = level1[static_cast<uint32_t>(row)].word;
+        uint16_t s1 = level2[static_cast<uint32_t>(g)].word;
+        uint16_t s2 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui);
+        uint16_t s3 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui + 2);
+        uint16_t w0, w1, w2;
+        CoordSplitToSix(s0, s1, s2, s3, &w0, &w1, &w2);
+        poi.lonMeters = static_cast<int32_t>(CoordSixToLonMeters(w0, w1, w2));
+        poi.latMeters = static_cast<int32_t>(CoordSixToLatMeters(w0, w1, w2));
+        OffsetToCoord(h->lon0, h->lat0, h->refLat, static_cast<uint32_t>(poi.lonMeters),
+                      static_cast<uint32_t>(poi.latMeters), &poi.lon, &poi.lat);
+        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x %04x = %04x %04x %04x",
+                      static_cast<unsigned>(poi.lonMeters), static_cast<unsigned>(poi.latMeters), s0, s1, s2, s3,
+                      w0, w1, w2);
+      }
+    } else {
+      uint16_t w0 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui);
+      uint16_t w1 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 2);
+      uint16_t w2 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 4);
+      uint16_t s0, s1, s2, s3;
+      CoordSixToSplit(w0, w1, w2, &s0, &s1, &s2, &s3);
+      poi.lonMeters = static_cast<int32_t>(CoordSixToLonMeters(w0, w1, w2));
+      poi.latMeters = static_cast<int32_t>(CoordSixToLatMeters(w0, w1, w2));
+      OffsetToCoord(h->lon0, h->lat0, h->refLat, static_cast<uint32_t>(poi.lonMeters),
+                    static_cast<uint32_t>(poi.latMeters), &poi.lon, &poi.lat);
+      std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x = %04x %04x %04x %04x",
+                    static_cast<unsigned>(poi.lonMeters), static_cast<unsigned>(poi.latMeters), w0, w1, w2, s0, s1,
+                    s2, s3);
+    }
+
+    if (tab) {
+      uint32_t addrRef = 0;
+      GetBitsAddr(h->fd, &win->addrRefs, t + desc.Off3, ui * desc.Bits3, static_cast<int>(desc.Bits3), &addrRef);
+      VttbGetPoi(tab, addrRef, &poi);
+    }
+    sink.Poi(poi);
+  }
+  std::free(win);
+  return 1;
+}
+
+VtpbPoiSet* VTPB_GetPoiSet(VtpbHandle* handle, VttbHandle* tab, int32_t number, const char* lang) {
+  if (!handle) return nullptr;
+  SetCollector collector(handle->fileSize / 4);
+  if (!VtpbReadPoiSet(handle, tab, number, lang, collector)) return nullptr;
+  return collector.Take();
+}
+
+void VTPB_FreePoiSet(VtpbPoiSet* set) {
+  if (!set) return;
+  std::free(set->name);
+  std::free(set->subName);
+  std::free(set->pois);
+  std::free(set);
+}
