@@ -8,7 +8,6 @@
 #include "access/reads.h"
 #include "coord/coord.h"
 #include "vtpb/category.h"
-#include "vtpb/names.h"
 #include "vtpb/strtree.h"
 #include "vttb/lookup.h"
 
@@ -123,14 +122,7 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
 
   char* name = nullptr;
   char* subName = nullptr;
-  if (desc.CIdx != 0) {
-    name = VtpbInfoName(h, desc.CIdx - 1u, kVtpbCatNameTab, kVtpbCatNameIdx, lang);
-    if (desc.Idx1 != 0) {
-      subName = VtpbInfoName(h, desc.Idx1 - 1u, kVtpbCompNameTab, kVtpbCompNameIdx, lang);
-    } else if (desc.Idx2 != 0) {
-      subName = VtpbInfoName(h, desc.Idx2 - 1u, kVtpbRestNameTab, kVtpbRestNameIdx, lang);
-    }
-  }
+  if (desc.CIdx != 0) VtpbCatNames(h, desc.CIdx, desc.Idx1, desc.Idx2, lang, &name, &subName);
   bool go = sink.Begin(name, subName, count);
   std::free(name);
   std::free(subName);
