@@ -14,7 +14,7 @@ void PrintPoiExcelHeader(FILE* out) {
 
 void PrintPoiExcelLine(FILE* out, const char* name, const char* subName, const VtxbPoi& p) {
   std::fprintf(out, "%s;%s;%s;%s;%s;%s;%.6f;%.6f", EmptyIfNull(name), EmptyIfNull(subName), p.name, p.phone,
-               p.street, p.house, p.lon, p.lat);
+               p.street, p.house, AsDouble(p.lon), AsDouble(p.lat));
   for (int i = 0; i < 3; i++) {
     if (p.addrValid[i]) {
       std::fprintf(out, ";%s;%s;%s;%s;%s;%s", p.addrStreet[i], p.addrStrTyp[i], p.addrPlz[i], p.addrCity[i],
@@ -42,8 +42,8 @@ void MyPrintPoiSet(FILE* out, const VtpbPoiSet* set) {
     std::fprintf(out, "    Strasse:   %s\n", p.street);
     std::fprintf(out, "    Haus:      %s\n", p.house);
     std::fprintf(out, "    Coords:    %s\n", p.coords);
-    std::fprintf(out, "    Longitude: %.6f\n", p.lon);
-    std::fprintf(out, "    Latitude:  %.6f\n", p.lat);
+    std::fprintf(out, "    Longitude: %.6f\n", AsDouble(p.lon));
+    std::fprintf(out, "    Latitude:  %.6f\n", AsDouble(p.lat));
     std::fprintf(out, "    Addr:      ");
     for (int j = 0; j < 3; j++) {
       if (!p.addrValid[j]) continue;
