@@ -56,14 +56,24 @@ class ExcelPrinter : public VtpbPoiSink {
 
 }  // namespace
 
+// A file of the map set that cannot be opened ends the command without a
+// message. The handles already open are closed all the same: nothing else
+// of the run uses them, and the process ends right after.
 int CmdPois(const RunSettings& s) {
   uint32_t number = s.argc > 0 ? ParseCategory(s.argv[0]) : 0;
   VtpbHandle* poi = VTPB_Open(s.poiPath, stderr);
   if (!poi) return 0;
   VttbHandle* tab = VTTB_Open(s.tabPath, stderr);
-  if (!tab) return 0;
+  if (!tab) {
+    VTPB_Close(poi);
+    return 0;
+  }
   VtmpHandle* map = VTMP_Open(s.mapPath, stderr);
-  if (!map) return 0;
+  if (!map) {
+    VTPB_Close(poi);
+    VTTB_Close(tab);
+    return 0;
+  }
   VTMP_GetOrigin(map, &poi->lon0, &poi->lat0, &poi->double6, &poi->refLat);
   ExcelPrinter printer(s.out);
   VtpbReadPoiSet(poi, tab, static_cast<int32_t>(number), s.lang, printer);

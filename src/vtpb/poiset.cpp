@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "access/alloc.h"
@@ -104,9 +106,21 @@ uint16_t ReadU16(int fd, CacheSlot* slot, uint32_t addr) {
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-// The most POIs a category starting at byte start of the file can hold:
-// every POI has at least four bytes of coordinates after that start.
-uint64_t PoiLimit(const VtpbHandle* h, uint64_t start) {
+// Reference i of a packed array of width-bit references at byte start: the
+// bit position is exact however far it lies, the byte address wraps like
+// every 32-bit file offset.
+uint32_t ReadReference(int fd, CacheSlot* slot, uint32_t start, uint32_t i, uint32_t width) {
+  const uint64_t bit = static_cast<uint64_t>(i) * width;
+  const uint32_t at = start + static_cast<uint32_t>(bit >> 3);
+  uint32_t value = 0;
+  // A width beyond 31 bits is passed on as GetBitsAddr's int sees it.
+  GetBitsAddr(fd, slot, at, static_cast<uint32_t>(bit & 7), static_cast<int>(width), &value);
+  return value;
+}
+
+// The most POIs a category whose coordinates start at byte start of the
+// file can hold: every POI has at least four bytes of coordinates there.
+uint64_t PoiLimit(const VtpbHandle* h, uint32_t start) {
   return start < h->fileSize ? (h->fileSize - start) / 4 : 0;
 }
 
@@ -118,7 +132,9 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
   if (!VtpbGetCatDesc(h, number, &desc)) return 0;
   const uint32_t t = VtxbTabAddr(h->tabs, kVtpbPoiData);
   const int32_t count = static_cast<int32_t>(desc.nObj1);
-  if (count <= 0 || desc.nObj1 > PoiLimit(h, static_cast<uint64_t>(t) + desc.Off1)) return 0;
+  if (count <= 0 || desc.nObj1 > PoiLimit(h, t + desc.Off1)) return 0;
+  std::unique_ptr<QueryWindows> win(new (std::nothrow) QueryWindows());
+  if (!win) return 0;
 
   char* name = nullptr;
   char* subName = nullptr;
@@ -144,58 +160,53 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
   }
 
   const uint32_t data1 = VtxbTabAddr(h->tabs, kVtpbData1);
-  auto* win = static_cast<QueryWindows*>(std::calloc(1, sizeof(QueryWindows)));
-  if (!win) return 0;
-  VtxbPoi poi;
+  VtxbPoi poi{};
   for (int32_t i = 0; i < count; i++) {
     const uint32_t ui = static_cast<uint32_t>(i);
     VtxbZeroPoi(&poi);
-    uint32_t ref = 0;
-    GetBitsAddr(h->fd, &win->nameRefs, t + desc.Off4, ui * desc.Bits4, static_cast<int>(desc.Bits4), &ref);
+    const uint32_t ref = ReadReference(h->fd, &win->nameRefs, t + desc.Off4, ui, desc.Bits4);
     if (ref != 0) TreeDecode(h, &gStrIdxTab, data1 + ref - 1, kNameRecordBudget, &poi);
     std::fprintf(stderr, "Processing: %d of %d: %s\n", i + 1, count, poi.name);
 
+    uint16_t w0 = 0, w1 = 0, w2 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    bool located = true;
     if (split) {
-      int32_t g = poiGroup[ui];
-      int32_t row = g >= 0 ? groupRow[static_cast<uint32_t>(g)] : -1;
-      if (row >= 0) {
-        uint16_t s0 = level1[static_cast<uint32_t>(row)].word;
-        uint16_t s1 = level2[static_cast<uint32_t>(g)].word;
-        uint16_t s2 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui);
-        uint16_t s3 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui + 2);
-        uint16_t w0, w1, w2;
+      const int32_t g = poiGroup[ui];
+      const int32_t row = g >= 0 ? groupRow[static_cast<uint32_t>(g)] : -1;
+      located = row >= 0;
+      if (located) {
+        s0 = level1[static_cast<uint32_t>(row)].word;
+        s1 = level2[static_cast<uint32_t>(g)].word;
+        s2 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui);
+        s3 = ReadU16(h->fd, &win->coords, t + desc.Off2 + 4u * ui + 2);
         CoordSplitToSix(s0, s1, s2, s3, &w0, &w1, &w2);
-        poi.lonMeters = static_cast<int32_t>(CoordSixToLonMeters(w0, w1, w2));
-        poi.latMeters = static_cast<int32_t>(CoordSixToLatMeters(w0, w1, w2));
-        OffsetToCoord(h->lon0, h->lat0, h->refLat, static_cast<uint32_t>(poi.lonMeters),
-                      static_cast<uint32_t>(poi.latMeters), &poi.lon, &poi.lat);
-        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x %04x = %04x %04x %04x",
-                      static_cast<unsigned>(poi.lonMeters), static_cast<unsigned>(poi.latMeters), s0, s1, s2, s3,
-                      w0, w1, w2);
       }
     } else {
-      uint16_t w0 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui);
-      uint16_t w1 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 2);
-      uint16_t w2 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 4);
-      uint16_t s0, s1, s2, s3;
+      w0 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui);
+      w1 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 2);
+      w2 = ReadU16(h->fd, &win->coords, t + desc.Off1 + 6u * ui + 4);
       CoordSixToSplit(w0, w1, w2, &s0, &s1, &s2, &s3);
-      poi.lonMeters = static_cast<int32_t>(CoordSixToLonMeters(w0, w1, w2));
-      poi.latMeters = static_cast<int32_t>(CoordSixToLatMeters(w0, w1, w2));
-      OffsetToCoord(h->lon0, h->lat0, h->refLat, static_cast<uint32_t>(poi.lonMeters),
-                    static_cast<uint32_t>(poi.latMeters), &poi.lon, &poi.lat);
-      std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x = %04x %04x %04x %04x",
-                    static_cast<unsigned>(poi.lonMeters), static_cast<unsigned>(poi.latMeters), w0, w1, w2, s0, s1,
-                    s2, s3);
+    }
+    // A split-form POI outside every group keeps zero offsets, zero degrees
+    // and an empty coordinate text.
+    if (located) {
+      const uint32_t east = CoordSixToLonMeters(w0, w1, w2);
+      const uint32_t north = CoordSixToLatMeters(w0, w1, w2);
+      poi.lonMeters = static_cast<int32_t>(east);
+      poi.latMeters = static_cast<int32_t>(north);
+      OffsetToCoord(h->lon0, h->lat0, h->refLat, east, north, &poi.lon, &poi.lat);
+      if (split) {
+        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x %04x = %04x %04x %04x", east,
+                      north, s0, s1, s2, s3, w0, w1, w2);
+      } else {
+        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x = %04x %04x %04x %04x", east,
+                      north, w0, w1, w2, s0, s1, s2, s3);
+      }
     }
 
-    if (tab) {
-      uint32_t addrRef = 0;
-      GetBitsAddr(h->fd, &win->addrRefs, t + desc.Off3, ui * desc.Bits3, static_cast<int>(desc.Bits3), &addrRef);
-      VttbGetPoi(tab, addrRef, &poi);
-    }
+    if (tab) VttbGetPoi(tab, ReadReference(h->fd, &win->addrRefs, t + desc.Off3, ui, desc.Bits3), &poi);
     sink.Poi(poi);
   }
-  std::free(win);
   return 1;
 }
 
