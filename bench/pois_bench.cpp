@@ -5,12 +5,17 @@
 // another. Prints the median wall time of several runs and the largest peak
 // memory of the child.
 //
-//   navdump_bench [navdump-path] [runs] [pois]
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
+//   pois_bench [navdump-path] [runs] [pois]
+//
+// The map set is built in a child process, so that the memory it takes
+// does not count toward the peak of the runs. On Windows the runs go
+// through the command processor and no peak memory is reported.
+#ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "support/map_set.h"
+#include "writer/map_writer.h"
 
 namespace {
 
@@ -141,9 +147,20 @@ mapset::MapSetDesc SyntheticSet(uint32_t poiCount) {
 
 struct RunResult {
   double seconds;
-  long maxRssKiB;
+  long maxRssKiB;  // -1: not known
   int status;
 };
+
+#ifndef _WIN32
+// Builds the set in a child: its memory is gone before the runs start.
+bool WriteSyntheticSet(const std::string& dir, uint32_t poiCount) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) _exit(mapset::WriteMapSet(dir, SyntheticSet(poiCount)) ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 RunResult RunPois(const std::string& exe, const std::string& dir, const std::string& outPath,
                   const std::string& errPath) {
@@ -164,6 +181,27 @@ RunResult RunPois(const std::string& exe, const std::string& dir, const std::str
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return {seconds, ru.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
+#else
+bool WriteSyntheticSet(const std::string& dir, uint32_t poiCount) {
+  return mapset::WriteMapSet(dir, SyntheticSet(poiCount));
+}
+
+RunResult RunPois(const std::string& exe, const std::string& dir, const std::string& outPath,
+                  const std::string& errPath) {
+  std::string command = "\"\"" + exe + "\" -dir \"" + dir + "\" pois 0 > \"" + outPath + "\" 2> \"" + errPath + "\"\"";
+  auto start = std::chrono::steady_clock::now();
+  int status = std::system(command.c_str());
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {seconds, -1, status};
+}
+#endif
+
+std::string MiB(long kib) {
+  if (kib < 0) return "unknown";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", kib / 1024.0);
+  return text;
+}
 
 uint64_t FileSize(const std::string& path) {
   std::error_code ec;
@@ -179,14 +217,13 @@ int main(int argc, char** argv) {
   uint32_t poiCount = argc > 3 ? static_cast<uint32_t>(std::atoi(argv[3])) : 100000;
   if (runs < 1) runs = 1;
 
-  char tmpl[] = "/tmp/navdump-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string dir = tmpl;
+  std::error_code ec;
+  const std::string dir =
+      (std::filesystem::temp_directory_path(ec) / ("navdump-pois-bench-" + std::to_string(poiCount))).string();
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
   auto built = std::chrono::steady_clock::now();
-  if (!mapset::WriteMapSet(dir, SyntheticSet(poiCount))) {
+  if (!WriteSyntheticSet(dir, poiCount)) {
     std::fprintf(stderr, "cannot write the map set into %s\n", dir.c_str());
     return 1;
   }
@@ -197,7 +234,7 @@ int main(int argc, char** argv) {
   const std::string out = dir + "/listing.txt";
   const std::string err = dir + "/progress.txt";
   std::vector<double> times;
-  long maxRss = 0;
+  long maxRss = -1;
   for (int r = 0; r < runs; r++) {
     RunResult res = RunPois(exe, dir, out, err);
     if (res.status != 0) {
@@ -206,14 +243,19 @@ int main(int argc, char** argv) {
     }
     times.push_back(res.seconds);
     maxRss = std::max(maxRss, res.maxRssKiB);
-    std::printf("run %d: %.3f s, peak %.1f MiB\n", r + 1, res.seconds, res.maxRssKiB / 1024.0);
+    std::printf("run %d: %.3f s, peak %s\n", r + 1, res.seconds, MiB(res.maxRssKiB).c_str());
+    std::fflush(stdout);
   }
   std::sort(times.begin(), times.end());
-  std::printf("pois 0: median %.3f s over %d runs (min %.3f, max %.3f); peak memory %.1f MiB; "
+  std::printf("pois 0: median %.3f s over %d runs (min %.3f, max %.3f); peak memory %s; "
               "listing %.1f MiB, progress %.1f MiB\n",
-              times[times.size() / 2], runs, times.front(), times.back(), maxRss / 1024.0,
+              times[times.size() / 2], runs, times.front(), times.back(), MiB(maxRss).c_str(),
               FileSize(out) / 1048576.0, FileSize(err) / 1048576.0);
-  if (!std::getenv("NAVDUMP_BENCH_KEEP")) std::filesystem::remove_all(dir);
-  else std::printf("kept %s\n", dir.c_str());
+  // Kept for a closer look when asked to.
+  if (std::getenv("NAVDUMP_BENCH_KEEP")) {
+    std::printf("map set kept in %s\n", dir.c_str());
+  } else {
+    std::filesystem::remove_all(dir, ec);
+  }
   return 0;
 }

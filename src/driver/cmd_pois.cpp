@@ -75,8 +75,17 @@ int CmdPois(const RunSettings& s) {
     return 0;
   }
   VTMP_GetOrigin(map, &poi->lon0, &poi->lat0, &poi->double6, &poi->refLat);
+  // One progress line per POI: standard error is buffered while the query
+  // runs, so that a line costs no system call of its own. Everything the
+  // query reports goes through the same stream, so the order of the lines
+  // stays as it was.
+  static char progress[1 << 16];
+  std::fflush(stderr);
+  std::setvbuf(stderr, progress, _IOFBF, sizeof progress);
   ExcelPrinter printer(s.out);
   VtpbReadPoiSet(poi, tab, static_cast<int32_t>(number), s.lang, printer);
+  std::fflush(stderr);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
   VTPB_Close(poi);
   VTTB_Close(tab);
   VTMP_Close(map);

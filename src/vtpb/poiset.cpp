@@ -36,8 +36,9 @@ std::vector<GroupRecord> ReadGroups(VtpbHandle* h, uint32_t at, uint32_t n) {
 }
 
 // For each member 0..members-1 the first group in file order that covers it,
-// or -1. Each member is assigned once: a skip list of still unassigned
-// members keeps this linear however much the groups overlap.
+// or -1. Each member is assigned once: links from every member to the next
+// one still unassigned (shortened as they are followed) keep this near
+// linear however much the groups overlap.
 std::vector<int32_t> FirstCoveringGroup(const std::vector<GroupRecord>& groups, uint32_t members) {
   std::vector<int32_t> owner(members, -1);
   std::vector<uint32_t> next(members + 1);
@@ -90,10 +91,11 @@ class SetCollector : public VtpbPoiSink {
   int32_t next_ = 0;
 };
 
-// The query reads four areas of the file in step (name references, names,
-// coordinates, address references). Each gets a window of its own so that
-// none evicts another for every POI; what is read, and every warning about
-// reads past the end of the file, stays the same.
+// The query reads four areas of the file in step: name references, name
+// records (through the file's slots), coordinates and address references.
+// The three arrays get a window each, so that none evicts another for every
+// POI; the bytes read, and every warning about reads past the end of the
+// file, stay the same, since a read fails only where the file has no byte.
 struct QueryWindows {
   CacheSlot nameRefs;
   CacheSlot coords;
@@ -113,7 +115,8 @@ uint32_t ReadReference(int fd, CacheSlot* slot, uint32_t start, uint32_t i, uint
   const uint64_t bit = static_cast<uint64_t>(i) * width;
   const uint32_t at = start + static_cast<uint32_t>(bit >> 3);
   uint32_t value = 0;
-  // A width beyond 31 bits is passed on as GetBitsAddr's int sees it.
+  // GetBitsAddr refuses a width above 32 and reads nothing for one that is
+  // negative as an int: either way the reference is 0.
   GetBitsAddr(fd, slot, at, static_cast<uint32_t>(bit & 7), static_cast<int>(width), &value);
   return value;
 }
