@@ -21,7 +21,9 @@ bool ContainsTabExtension(const char* path) {
 }  // namespace
 
 VttbHandle* VTTB_Open(const char* name, FILE* out) {
-  if (!name) return nullptr;
+  // An empty name names no file: with ".tab" appended it would open a
+  // file of that name in the working directory.
+  if (!name || !name[0]) return nullptr;
   // The path is held on the heap in full: a cut path would name another file.
   std::string path(name);
   if (!ContainsTabExtension(name)) path += ".tab";
