@@ -15,21 +15,17 @@ void TabDumpOut::Commit(char* end) {
   count_ += n;
 }
 
-void TabDumpOut::Put(const char* s, size_t n) {
-  if (n > kSize - used_) {
-    Flush();
-    if (n > kSize) {
-      if (out_) std::fwrite(s, 1, n, out_);
-      count_ += n;
-      return;
-    }
+void TabDumpOut::PutLong(const char* s, size_t n) {
+  Flush();
+  if (n > kSize) {
+    if (out_) std::fwrite(s, 1, n, out_);
+    count_ += n;
+    return;
   }
   std::memcpy(buf_ + used_, s, n);
   used_ += n;
   count_ += n;
 }
-
-void TabDumpOut::Put(const char* s) { Put(s, std::strlen(s)); }
 
 void TabDumpOut::Hex(uint32_t v, int digits) {
   char* p = Reserve(16);

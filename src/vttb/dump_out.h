@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 class TabDumpOut {
@@ -18,8 +19,13 @@ class TabDumpOut {
   TabDumpOut(const TabDumpOut&) = delete;
   TabDumpOut& operator=(const TabDumpOut&) = delete;
 
-  void Put(const char* s, size_t n);
-  void Put(const char* s);
+  void Put(const char* s, size_t n) {
+    if (n > kSize - used_) return PutLong(s, n);
+    std::memcpy(buf_ + used_, s, n);
+    used_ += n;
+    count_ += n;
+  }
+  void Put(const char* s) { Put(s, std::strlen(s)); }
   void Put(const std::string& s) { Put(s.data(), s.size()); }
   // "%0*x" of v with the given minimum number of digits.
   void Hex(uint32_t v, int digits);
@@ -36,6 +42,7 @@ class TabDumpOut {
   uint64_t Count() const { return count_; }
 
  private:
+  void PutLong(const char* s, size_t n);
   // Room for n more characters (n at most kSize).
   char* Reserve(size_t n);
   void Commit(char* end);

@@ -5,6 +5,7 @@
 #include "access/reads.h"
 #include "platform/platform.h"
 #include "vttb/dump.h"
+#include "vttb/dump_copy.h"
 #include "vttb/dump_out.h"
 #include "vttb/street.h"
 
@@ -71,6 +72,38 @@ struct Range {
   }
 };
 
+// The tables that tell whether an item is a POI of the street and whether
+// it carries a block. The items of a street name POIs from anywhere in the
+// POI range, so these are looked up at random: from copies.
+struct PoiTables {
+  VttbHandle* h;
+  TabCopy codes;
+  TabCopy flags;
+  TabCopy two[2];
+  TabCopy three[3];
+  explicit PoiTables(VttbHandle* handle)
+      : h(handle),
+        codes(handle, kVttbPoiStreetCode),
+        flags(handle, kVttbPoiMoreData),
+        two{{handle, kVttbTwoStreet1}, {handle, kVttbTwoStreet2}},
+        three{{handle, kVttbThreeStreet1}, {handle, kVttbThreeStreet2}, {handle, kVttbThreeStreet3}} {}
+
+  // As VttbVerifyPOI: 1 when the street code of POI poiNr names the street.
+  bool Verify(uint32_t poiNr, uint32_t streetIdx) {
+    uint32_t code;
+    if (poiNr == 0 || !codes.GetVal(poiNr - 1, &code)) return false;
+    uint32_t k = 0;
+    int count = VttbCodeStreetCount(h, code, &k);
+    if (count == 1) return k == streetIdx;
+    for (int j = 0; j < count; j++) {
+      TabCopy& tab = count == 2 ? two[j] : three[j];
+      uint32_t v;
+      if (tab.GetVal(k, &v) && v != 0 && v - 1 == streetIdx) return true;
+    }
+    return false;
+  }
+};
+
 // Bytes of a block that the printers show: never more than the buffer has.
 size_t Shown(int32_t blen) {
   if (blen <= 0) return 0;
@@ -112,6 +145,7 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   Range contexts;  // lo1, hi1
   Range pois;      // lo2, hi2
   {
+    PoiTables poiTabs(h);
     TabDumpOut o(h->out);
     TabDumpOut side1(side.f[0]);
     TabDumpOut side2(side.f[1]);
@@ -153,11 +187,11 @@ void VttbPrintTab27(VttbHandle* h, int t) {
           continue;
         }
         uint32_t flag;
-        if (!VttbVerifyPOI(h, u, j)) {
+        if (!poiTabs.Verify(u, j)) {
           o.Put("(V) ", 4);  // not a POI of this street, item 0 included
           continue;
         }
-        if (!VtxbTabGetVal(h->fd, h->tabs, kVttbPoiMoreData, u - 1, &flag)) {
+        if (!poiTabs.flags.GetVal(u - 1, &flag)) {
           o.Put("(E) ", 4);
           continue;
         }

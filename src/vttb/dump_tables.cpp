@@ -3,6 +3,7 @@
 
 #include "access/reads.h"
 #include "vttb/dump.h"
+#include "vttb/dump_copy.h"
 #include "vttb/dump_out.h"
 #include "vttb/lookup.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 // Text of the name pool at byte offset off, or "INVALID" where the pool
 // refuses the offset (as for the offset 0xffffffff of a reference 0).
-const char* PoolText(VttbHandle* h, uint32_t off) {
-  const char* text = VtxbTabGetLine(h->fd, h->tabs, kVttbNamePool, off);
+const char* PoolText(TabCopy& pool, uint32_t off) {
+  const char* text = pool.GetLine(off);
   return text ? text : "INVALID";
 }
 
@@ -40,23 +41,23 @@ int ValueDigits(uint32_t b) {
   return 8;
 }
 
-// One step of a name chain: value index of table t; when that is readable,
+// One step of a name chain: value index of a table; when that is readable,
 // "%06x --> " with it. 1 and the value when readable.
-bool ChainStep(VttbHandle* h, TabDumpOut& o, int t, uint32_t index, uint32_t* v) {
-  if (!GetVal(h, t, index, v)) return false;
+bool ChainStep(TabCopy& tab, TabDumpOut& o, uint32_t index, uint32_t* v) {
+  if (!tab.GetVal(index, v)) return false;
   o.Hex(*v, 6);
   o.Put(" --> ", 5);
   return true;
 }
 
 // Entry -> city (or PLZ) -> its name, for the rows of table 26.
-void PrintChain(VttbHandle* h, TabDumpOut& o, int entryTab, int nameTab, uint32_t entry) {
+void PrintChain(TabDumpOut& o, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uint32_t entry) {
   uint32_t a;
   uint32_t b;
-  if (!ChainStep(h, o, entryTab, entry, &a)) return;
-  if (a == 0 || !ChainStep(h, o, nameTab, a - 1, &b)) return;
+  if (!ChainStep(entryTab, o, entry, &a)) return;
+  if (a == 0 || !ChainStep(nameTab, o, a - 1, &b)) return;
   if (b == 0) return;
-  o.Quoted(PoolText(h, b - 1));
+  o.Quoted(PoolText(pool, b - 1));
   o.Put(" ", 1);
 }
 
@@ -124,6 +125,7 @@ void VttbPrintTab00(VttbHandle* h, int t) {
 void VttbPrintBitNames(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
+  TabCopy pool(h, kVttbNamePool);
   TabDumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
@@ -134,7 +136,7 @@ void VttbPrintBitNames(VttbHandle* h, int t) {
     o.Put(":  ", 3);
     o.Hex(v, 4);
     o.Put("  -->  ", 7);
-    o.Quoted(v != 0 ? PoolText(h, v - 1) : "");
+    o.Quoted(v != 0 ? PoolText(pool, v - 1) : "");
     o.Put("\n", 1);
   }
 }
@@ -142,6 +144,8 @@ void VttbPrintBitNames(VttbHandle* h, int t) {
 void VttbPrintTab10(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
+  TabCopy pool(h, kVttbNamePool);
+  TabCopy names(h, kVttbCityName);
   TabDumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
@@ -150,10 +154,10 @@ void VttbPrintTab10(VttbHandle* h, int t) {
     RowHead(o, i, v);
     const char* text = "";
     uint32_t w;
-    if (v != 0 && GetVal(h, kVttbCityName, i, &w)) {
+    if (v != 0 && names.GetVal(i, &w)) {
       o.Hex(w - 1, 6);
       o.Put(" = ", 3);
-      text = PoolText(h, w - 1);
+      text = PoolText(pool, w - 1);
     }
     o.Quoted(text);
     o.Put("\n", 1);
@@ -164,6 +168,8 @@ void VttbPrintTab10(VttbHandle* h, int t) {
 void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
+  TabCopy pool(h, kVttbNamePool);
+  TabCopy names(h, nameTab);
   TabDumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
@@ -172,10 +178,10 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
     RowHead(o, i, v);
     const char* text = "";
     uint32_t w;
-    if (v != 0 && GetVal(h, nameTab, v - 1, &w)) {
+    if (v != 0 && names.GetVal(v - 1, &w)) {
       o.Hex(w, 6);
       o.Put(" --> ", 5);
-      if (w != 0) text = PoolText(h, w - 1);
+      if (w != 0) text = PoolText(pool, w - 1);
     }
     o.Quoted(text);
     o.Put("\n", 1);
@@ -186,13 +192,14 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
 void VttbPrintTab24(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
+  TabCopy pool(h, kVttbNamePool);
   TabDumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
     if (!GetVal(h, t, i, &v)) break;
     RowHead(o, i, v);
-    o.Quoted(v != 0 ? PoolText(h, v - 1) : "");
+    o.Quoted(v != 0 ? PoolText(pool, v - 1) : "");
     o.Put("\n", 1);
   }
   o.Put("\n", 1);
@@ -220,6 +227,11 @@ void VttbPrintTab25(VttbHandle* h, int t) {
 void VttbPrintTab26(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
+  TabCopy pool(h, kVttbNamePool);
+  TabCopy cityOf(h, kVttbCityDetail);
+  TabCopy cityName(h, kVttbCityName);
+  TabCopy plzOf(h, kVttbPlzDetail);
+  TabCopy plzName(h, kVttbPlzName);
   TabDumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
@@ -227,8 +239,8 @@ void VttbPrintTab26(VttbHandle* h, int t) {
     if (!GetVal(h, t, i, &v)) break;
     RowHead(o, i, v);
     if (v != 0) {
-      PrintChain(h, o, kVttbCityDetail, kVttbCityName, v - 1);
-      PrintChain(h, o, kVttbPlzDetail, kVttbPlzName, v - 1);
+      PrintChain(o, cityOf, cityName, pool, v - 1);
+      PrintChain(o, plzOf, plzName, pool, v - 1);
     }
     o.Put("\n", 1);
   }
