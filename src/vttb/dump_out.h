@@ -47,7 +47,7 @@ class TabDumpOut {
   char* Reserve(size_t n);
   void Commit(char* end);
 
-  static constexpr size_t kSize = 1 << 16;
+  static constexpr size_t kSize = 1 << 14;  // a few of these live on the stack at once
   FILE* out_;
   size_t used_ = 0;
   uint64_t count_ = 0;

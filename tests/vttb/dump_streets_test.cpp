@@ -12,14 +12,15 @@ using writer::PoiItem;
 using writer::RawItem;
 using writer::TabFile;
 
-// The walk lines of the section: everything after the decoded sample
-// records up to the rule.
+// The walk lines of the section (as the text-mode stream wrote them):
+// everything after the decoded sample records up to the rule.
 std::string WalkLines(const std::string& out) {
+  const std::string newline = TextModeBytes("\n");
   size_t from = out.find("Table 27: ");
-  size_t walk = out.find("\n0000:  ", from);
-  size_t rule = out.find("\n" + Hyphens(40) + "\n", walk);
+  size_t walk = out.find(newline + "0000:  ", from);
+  size_t rule = out.find(newline + Hyphens(40) + newline, walk);
   if (from == std::string::npos || walk == std::string::npos || rule == std::string::npos) return "<missing>";
-  return out.substr(walk + 1, rule - walk);
+  return out.substr(walk + newline.size(), rule - walk);
 }
 
 TEST(TabDumpStreets, EveryKindOfItem) {
@@ -54,7 +55,7 @@ TEST(TabDumpStreets, EveryKindOfItem) {
   const std::string samples =
       "000000: 0001(000001)[] 0002(000001)[04 11 aa bb ] 0000(000001)[] 0007(000001)[] 0006(000001)[] "
       "0004(000001)[00 05 01 ] 0005(000001)[00 05 01 02 03 ] 0001(000001)[] \n";
-  EXPECT_NE(r.run.out.find(TabSectionHead(file, 27) + samples + "0000:  "), std::string::npos);
+  EXPECT_NE(r.run.out.find(TextModeBytes(TabSectionHead(file, 27) + samples + "0000:  ")), std::string::npos);
   EXPECT_EQ(WalkLines(r.run.out),
             TextModeBytes("0000:  00000000(040)  -->  c00002(*) 000001(-) 000002(+) 04 11 aa bb  000000(V) "
                           "000007(V) 000006(E) 000004(#) 00 05 01  000005(#) 00 05 01 02 03  000001(-) @: ee \n"
