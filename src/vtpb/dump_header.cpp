@@ -1,7 +1,7 @@
 // Header and index sections of the POI dump.
 #include "access/print.h"
 #include "vtpb/dump.h"
-#include "vtpb/dump_text.h"
+#include "access/dump_out.h"
 
 const VtxbTabDesc gVtpbTabDesc[kVtpbTableCount] = {
     {1, "Languages"},   {0, "CatNameIdx"},   {0, "CatIconIdx"},         {1, "CatNameTab"},

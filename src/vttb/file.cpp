@@ -10,7 +10,8 @@
 // Discovery hands over names such as "WCE_A.TAB": the extension test ignores
 // letter case, or the upper-case file would get ".tab" appended and vanish.
 VttbHandle* VTTB_Open(const char* name, FILE* out) {
-  if (!name) return nullptr;
+  // No name (no sibling was found) opens nothing, not a stray ".tab".
+  if (!name || !*name) return nullptr;
   // The path is held on the heap in full: a cut path would name another file.
   std::string path(name);
   if (!ContainsExtension(name, "tab")) path += ".tab";

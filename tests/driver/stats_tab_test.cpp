@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "support/host_system.h"
 #include "support/run_tool.h"
 #include "writer/tab_writer.h"
 
@@ -40,9 +41,9 @@ TEST(StatsCommand, PrintsTheTabHalf) {
 
   ToolRun r = RunNavdump({"-dir", dir.Path(), "stats"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, TextModeBytes(
             "\n"
-            "Statistics for TAB file: " + dir.File("WCE_A.TAB") + "\n"
+            "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.TAB") + "\n"
             "-----------------------------------------------------------------\n"
             "    File length:          " + std::to_string(bytes.size()) + " Bytes\n"
             "    # of Cities:          4\n"
@@ -64,7 +65,7 @@ TEST(StatsCommand, PrintsTheTabHalf) {
             "    PLZ's with max. number (2) of streets: 2\n"
             "        10000 = Aachen\n"
             "        20000 = Bonn\n"
-            "\n");
+            "\n"));
   ExpectOnlyPoiError(r.err);
 }
 
@@ -75,9 +76,9 @@ TEST(StatsCommand, EmptyTablesAndNoTabFile) {
   ASSERT_TRUE(writer::WriteFile(dir.File("WCE_A.tab"), writer::BuildTabFile(f)));
   ToolRun r = RunNavdump({"-dir", dir.Path(), "stats"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, TextModeBytes(
             "\n"
-            "Statistics for TAB file: " + dir.File("WCE_A.tab") + "\n"
+            "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.tab") + "\n"
             "-----------------------------------------------------------------\n"
             "    File length:          -2147483648 Bytes\n"
             "    # of Cities:          0\n"
@@ -92,7 +93,7 @@ TEST(StatsCommand, EmptyTablesAndNoTabFile) {
             "    PLZ's with min. number (0) of streets: 0\n"
             "\n"
             "    PLZ's with max. number (0) of streets: 0\n"
-            "\n");
+            "\n"));
   ExpectOnlyPoiError(r.err);
 
   TempDir empty;
