@@ -32,11 +32,12 @@ namespace {
 
 using fuzzset::Kind;
 
-// Reports of a sound file stay far below this; a hostile header count may
-// make a dump print a great deal (each line in bounded time), and such a run
-// is cut once it has printed this much.
+// What a command prints (report and messages) for a sound file stays below
+// this; a hostile header count may make a dump print a great deal (each
+// line in bounded time), and such a run is cut once a command has printed
+// this much.
 constexpr uint64_t kBudgetBase = 64u << 10;
-constexpr uint64_t kBudgetPerInputByte = 64;
+constexpr uint64_t kBudgetPerInputByte = 128;
 
 // Heap a command may hold at its peak: a fixed part for the read windows of
 // the open files and the like, and a part per byte of the input. The bound
@@ -283,6 +284,7 @@ void RunCommand(size_t command) {
   argv.push_back(nullptr);
   g.lineLen = 0;
   g.lastLine[0] = 0;
+  g.budget = g.printed + kBudgetBase + kBudgetPerInputByte * g.inputSize;
   NoteOpenDescriptors();
   const size_t heapBefore = gHeapNow;
   gHeapPeak = gHeapNow;
@@ -320,7 +322,6 @@ void RunCommand(size_t command) {
     if (g.counterCount) std::memset(__start___sancov_cntrs, 0, g.counterCount);
     g.inputSize = size;
     g.printed = 0;
-    g.budget = kBudgetBase + kBudgetPerInputByte * size;
     for (size_t i = 0; i < g.commands.size(); i++) RunCommand(i);
     const bool retire = gHeapNow > heapStart + kWorkerHeapGrowth;
     Answer(retire ? kDoneRetiring : kDone);
