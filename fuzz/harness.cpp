@@ -68,7 +68,8 @@ struct Command {
   std::vector<std::string> words;
 };
 
-// What the process that ran an input hands back.
+// What the worker hands back for an input besides its answer, in memory
+// shared with the fuzzer.
 struct Shared {
   uint64_t strayCommands;  // bit c: command c left descriptors open
   uint8_t counters[1];     // the coverage counters, as many as there are
@@ -96,7 +97,6 @@ struct State {
   pid_t worker = -1;  // the process that runs the inputs, or -1
   int toWorker = -1;    // input sizes
   int fromWorker = -1;  // outcomes
-  size_t workerHeapStart = 0;
 };
 
 State g;
