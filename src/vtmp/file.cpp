@@ -2,20 +2,11 @@
 #include <cstring>
 
 #include "access/alloc.h"
+#include "access/open_file.h"
 #include "access/reads.h"
-#include "platform/platform.h"
 #include "vtmp/vtmp.h"
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool MentionsMapExtension(const char* name) {
-  for (const char* p = name; p[0] && p[1] && p[2] && p[3]; p++) {
-    if (p[0] == '.' && AsciiLower(p[1]) == 'm' && AsciiLower(p[2]) == 'a' && AsciiLower(p[3]) == 'p') return true;
-  }
-  return false;
-}
 
 // The name with ".map" added where the rule asks for it; false when there
 // is no name or the result does not fit the buffer (a cut name would open
@@ -23,7 +14,7 @@ bool MentionsMapExtension(const char* name) {
 bool MapFileName(const char* name, char (&buf)[kVtmpNameSize]) {
   if (!name || !*name) return false;
   size_t len = std::strlen(name);
-  bool append = !MentionsMapExtension(name);
+  bool append = !ContainsExtension(name, "map");
   size_t total = len + (append ? 4 : 0);
   if (total >= sizeof buf) return false;
   std::memcpy(buf, name, len);
@@ -68,32 +59,22 @@ VtmpHandle* VTMP_Open(const char* name, FILE* out) {
   if (!MapFileName(name, path)) return nullptr;
   auto* h = static_cast<VtmpHandle*>(std::calloc(1, sizeof(VtmpHandle)));
   if (!h) return nullptr;
-  h->fd = FileOpenRead(path);
-  if (h->fd < 0) {
-    std::free(h);
-    return nullptr;
-  }
-  h->cache = CacheNew(h->fd);
-  if (!h->cache) {
-    FileClose(h->fd);
+  if (!OpenCachedFile(path, &h->fd, &h->cache, &h->fileSize)) {
     std::free(h);
     return nullptr;
   }
   h->out = out;
   h->fileName = DupText(path);
-  int64_t size = PlatFileSize(h->fd);
-  h->fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
   VtmpReadHeader(h);
   return h;
 }
 
 void VTMP_Close(VtmpHandle* handle) {
   if (!handle) return;
-  if (handle->fd >= 0) FileClose(handle->fd);
   std::free(handle->fileName);
   std::free(handle->header.subName);
   std::free(handle->pages);
-  CacheFree(handle->cache);
+  CloseCachedFile(handle->fd, handle->cache);
   std::free(handle);
 }
 
@@ -108,10 +89,7 @@ int VTMP_GetOrigin(const VtmpHandle* handle, double* lon0, double* lat0, double*
 
 int VtmpReadHeader(VtmpHandle* h) {
   VtmpHeader& hd = h->header;
-  char magic[4] = {0, 0, 0, 0};
-  if (GetBytesAddr(h->fd, 0, magic, 4) != 4 || !InsideFile(h, 0, 4)) magic[0] = 0;
-  std::memcpy(hd.magic, magic, 4);
-  hd.magic[4] = 0;
+  ReadMagic(h->fd, h->fileSize, hd.magic);
   hd.version = VtmpU16Addr(h, 0x004);
   hd.subVersion = VtmpU16Addr(h, 0x006);
   const char* text = nullptr;

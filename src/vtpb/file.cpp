@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "access/alloc.h"
+#include "access/open_file.h"
 #include "access/reads.h"
-#include "platform/platform.h"
 #include "vtpb/strtree.h"
 #include "vtpb/vtpb.h"
 
@@ -10,21 +10,12 @@ VtpbHandle* VTPB_Open(const char* path, FILE* out) {
   if (!path) return nullptr;
   auto* h = static_cast<VtpbHandle*>(std::calloc(1, sizeof(VtpbHandle)));
   if (!h) return nullptr;
-  h->fd = FileOpenRead(path);
-  if (h->fd < 0) {
-    std::free(h);
-    return nullptr;
-  }
-  h->cache = CacheNew(h->fd);
-  if (!h->cache) {
-    FileClose(h->fd);
+  if (!OpenCachedFile(path, &h->fd, &h->cache, &h->fileSize)) {
     std::free(h);
     return nullptr;
   }
   h->out = out;
   h->fileName = DupText(path);
-  int64_t size = PlatFileSize(h->fd);
-  h->fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
   VtpbReadHeader(h);
   if (!VtpbReadIndex(h)) {
     VTPB_Close(h);
@@ -35,22 +26,17 @@ VtpbHandle* VTPB_Open(const char* path, FILE* out) {
 
 void VTPB_Close(VtpbHandle* handle) {
   if (!handle) return;
-  if (handle->fd >= 0) FileClose(handle->fd);
   std::free(handle->fileName);
   std::free(handle->header.subName);
   VtxbTabListFree(handle->tabs);
   VtpbFreeFragmentMemo(handle->fragments);
-  CacheFree(handle->cache);
+  CloseCachedFile(handle->fd, handle->cache);
   std::free(handle);
 }
 
 int VtpbReadHeader(VtpbHandle* h) {
   VtpbHeader& hd = h->header;
-  char magic[4] = {0, 0, 0, 0};
-  if (GetBytesAddr(h->fd, 0, magic, 4) != 4) magic[0] = 0;
-  for (int i = 0; i < 4; i++) hd.magic[i] = magic[i];
-  hd.magic[4] = 0;
-  if (h->fileSize < 4) hd.magic[0] = 0;  // a file too short for its magic has none
+  ReadMagic(h->fd, h->fileSize, hd.magic);
   GetU16Addr(h->fd, 4, &hd.version);
   GetU16Addr(h->fd, 6, &hd.subVersion);
   const char* text = nullptr;

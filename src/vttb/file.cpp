@@ -3,45 +3,26 @@
 #include <string>
 
 #include "access/alloc.h"
+#include "access/open_file.h"
 #include "access/reads.h"
-#include "platform/platform.h"
 #include "vttb/vttb.h"
-
-namespace {
 
 // Discovery hands over names such as "WCE_A.TAB": the extension test ignores
 // letter case, or the upper-case file would get ".tab" appended and vanish.
-bool ContainsTabExtension(const char* path) {
-  for (const char* p = path; p[0] && p[1] && p[2] && p[3]; p++) {
-    if (p[0] == '.' && (p[1] | 0x20) == 't' && (p[2] | 0x20) == 'a' && (p[3] | 0x20) == 'b') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 VttbHandle* VTTB_Open(const char* name, FILE* out) {
-  if (!name) return nullptr;
+  // No name (no sibling was found) opens nothing, not a stray ".tab".
+  if (!name || !*name) return nullptr;
   // The path is held on the heap in full: a cut path would name another file.
   std::string path(name);
-  if (!ContainsTabExtension(name)) path += ".tab";
+  if (!ContainsExtension(name, "tab")) path += ".tab";
   auto* h = static_cast<VttbHandle*>(std::calloc(1, sizeof(VttbHandle)));
   if (!h) return nullptr;
-  h->fd = FileOpenRead(path.c_str());
-  if (h->fd < 0) {
-    std::free(h);
-    return nullptr;
-  }
-  h->cache = CacheNew(h->fd);
-  if (!h->cache) {
-    FileClose(h->fd);
+  if (!OpenCachedFile(path.c_str(), &h->fd, &h->cache, &h->fileSize)) {
     std::free(h);
     return nullptr;
   }
   h->out = out;
   h->fileName = DupText(path.c_str());
-  int64_t size = PlatFileSize(h->fd);
-  h->fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
   if (!h->fileName) {
     VTTB_Close(h);
     return nullptr;
@@ -56,21 +37,16 @@ VttbHandle* VTTB_Open(const char* name, FILE* out) {
 
 void VTTB_Close(VttbHandle* handle) {
   if (!handle) return;
-  if (handle->fd >= 0) FileClose(handle->fd);
   std::free(handle->fileName);
   std::free(handle->header.subName);
   VtxbTabListFree(handle->tabs);
-  CacheFree(handle->cache);
+  CloseCachedFile(handle->fd, handle->cache);
   std::free(handle);
 }
 
 int VttbReadHeader(VttbHandle* h) {
   VttbHeader& hd = h->header;
-  char magic[4] = {0, 0, 0, 0};
-  if (GetBytesAddr(h->fd, 0, magic, 4) != 4) magic[0] = 0;
-  std::memcpy(hd.magic, magic, 4);
-  hd.magic[4] = 0;
-  if (h->fileSize < 4) hd.magic[0] = 0;  // a file too short for its magic has none
+  ReadMagic(h->fd, h->fileSize, hd.magic);
   GetU16Addr(h->fd, 4, &hd.version);
   GetU16Addr(h->fd, 6, &hd.subVersion);
   const char* text = nullptr;

@@ -40,7 +40,8 @@ void ExpectRuns(const std::vector<Case>& cases) {
     std::string line;
     for (const std::string& a : c.args) line += " [" + a + "]";
     SCOPED_TRACE("navdump" + line);
-    ToolRun r = RunNavdump(c.args);
+    TempDir cwd;  // an -out value such as "-help" creates its file here
+    ToolRun r = RunNavdump(c.args, cwd.Path());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, TextModeBytes(c.err));

@@ -62,8 +62,9 @@ TEST(FillDumpArgs, CopiesPathsAndCutsTheLanguage) {
 }
 
 TEST(DumpMode, DispatchesOnTheMagic) {
-  // The indexed kinds print nothing yet; everything else is dumped as a
-  // favourites file.
+  // The TAB and map kinds print nothing here (no sibling of theirs is
+  // found); everything that is not an indexed kind is dumped as a
+  // favourites file. The POI kind is dumped from the file itself, below.
   const std::string numbers =
       "    Dat1:     0x00000000 (0)\n    Dat2:     0x00000000 (0)\n"
       "    Breite 1: 0.000000 N\n    L\xE4nge  1: 0.000000 E\n"
@@ -74,7 +75,6 @@ TEST(DumpMode, DispatchesOnTheMagic) {
     std::string bytes;
     std::string out;
   } cases[] = {
-      {std::string("VTPB\0\0\0\0", 8), ""},
       {std::string("VTTB\0\0\0\0", 8), ""},
       {std::string("VTMP\0\0\0\0", 8), ""},
       {std::string("vtpb\0\0\0\0", 8), "\nFAV 1: vp\n    Line 1:   \n" + numbers},
@@ -90,6 +90,14 @@ TEST(DumpMode, DispatchesOnTheMagic) {
     EXPECT_EQ(r.err, "") << c.bytes;
     EXPECT_EQ(r.out, TextModeBytes(c.out)) << c.bytes;
   }
+  std::string poi = dir.File("x.poi");
+  ASSERT_TRUE(writer::WriteFile(poi, Bytes{'V', 'T', 'P', 'B', 0, 0, 0, 0}));
+  ToolRun p = RunNavdump({"-file", poi, "dump"});
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.err.rfind(TextModeBytes("FileVTPB...\n"), 0), 0u) << p.err;
+  EXPECT_EQ(p.out.rfind("-- xxx ------", 0), 0u) << p.out;
+  EXPECT_NE(p.out.find(TextModeBytes("Magic:        'VTPB'\n")), std::string::npos) << p.out;
+
   ToolRun r = RunNavdump({"-file", dir.File("missing.fav"), "-lang", "ENGLISH", "dump"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");

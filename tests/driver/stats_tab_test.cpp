@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "support/host_system.h"
 #include "support/run_tool.h"
 #include "writer/tab_writer.h"
 
@@ -42,7 +43,7 @@ TEST(StatsCommand, PrintsTheTabHalf) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "\n"
-            "Statistics for TAB file: " + dir.File("WCE_A.TAB") + "\n"
+            "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.TAB") + "\n"
             "-----------------------------------------------------------------\n"
             "    File length:          " + std::to_string(bytes.size()) + " Bytes\n"
             "    # of Cities:          4\n"
@@ -77,7 +78,7 @@ TEST(StatsCommand, EmptyTablesAndNoTabFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "\n"
-            "Statistics for TAB file: " + dir.File("WCE_A.tab") + "\n"
+            "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.tab") + "\n"
             "-----------------------------------------------------------------\n"
             "    File length:          -2147483648 Bytes\n"
             "    # of Cities:          0\n"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/host_system.h"
 #include "support/tab_fixture.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST(TabFile, ExtensionRuleIgnoresCase) {
       {"lower.tab", "lower", true, "lower.tab"},
       {"mixed.Tab", "mixed.Tab", true, "mixed.Tab"},
       {"maps.tab/plain", "maps.tab/plain", true, "maps.tab/plain"},
-      {"other.TAB", "other", false, ""},
+      // Where file names ignore case, "other.tab" is that same file.
+      {"other.TAB", "other", kFileNamesIgnoreCase, "other.tab"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(writer::WriteFile(dir.File(c.file), bytes));

@@ -1,0 +1,273 @@
+// Printers of the category section: every category's entry and its four
+// sub-tables in table 14, with the minima and maxima of their columns.
+#include "vtpb/catdump.h"
+
+#include <cstring>
+#include <vector>
+
+#include "access/hex.h"
+#include "access/print.h"
+#include "access/reads.h"
+#include "access/records.h"
+#include "vtpb/dump_text.h"
+#include "vtpb/names.h"
+#include "vtpb/strtree.h"
+#include "vttb/lookup.h"
+
+namespace {
+
+// Sub-tables of types 3 and 4 from this size on get no hex rows.
+constexpr uint32_t kMaxHexListing = 32768;
+
+// The reference walks keep their bits in a window of their own: the name
+// decoder uses the descriptor's bit slot for "Data1", and sharing it would
+// refill both windows for every POI.
+CacheSlot gRefSlot;
+
+const char* InfoText(const VtpbInfoTab& info, uint32_t number) {
+  if (number == 0 || number > static_cast<uint32_t>(info.count > 0 ? info.count : 0)) return "";
+  const char* text = info.entries[number - 1].text;
+  return text ? text : "";
+}
+
+struct Columns {
+  uint32_t* mins;
+  uint32_t* maxs;
+  void Add(int column, uint32_t v) {
+    if (v < mins[column]) mins[column] = v;
+    if (v > maxs[column]) maxs[column] = v;
+  }
+};
+
+// Bytes of sub-tables 3 and 4, read on from the positioned descriptor; an
+// unreadable byte shows as 00.
+void PrintRawRows(DumpText& text, int fd, uint32_t size) {
+  std::vector<uint8_t> bytes(size, 0);  // bytes that cannot be read stay 0
+  if (size) Read(fd, bytes.data(), size);
+  uint32_t at = 0;
+  for (; at + 16 <= size; at += 16) {
+    char* line = text.Reserve(8 + 48);
+    std::memcpy(line, "        ", 8);
+    char* end = AppendHexBytes(line + 8, bytes.data() + at, 16);
+    end[-1] = '\n';  // a full row ends without the blank
+    text.Commit(end);
+  }
+  if (at < size) {
+    text.Put("        ", 8);
+    text.HexBytes(bytes.data() + at, size - at);
+    text.Put("\n", 1);
+  }
+}
+
+void PrintAddress(DumpText& text, const VtxbPoi& poi) {
+  for (int s = 0; s < 3; s++) {
+    if (!poi.addrValid[s]) continue;
+    text.Printf("%s%s%s, %s %s", poi.addrStreet[s], poi.addrStrTyp[s][0] ? "-" : "", poi.addrStrTyp[s],
+                poi.addrPlz[s], poi.addrCity[s]);
+    if (std::strcmp(poi.addrPlz[s], poi.addrPlzDetail[s]) != 0 ||
+        std::strcmp(poi.addrCity[s], poi.addrCityDetail[s]) != 0) {
+      text.Printf(" [%s %s]", poi.addrPlzDetail[s], poi.addrCityDetail[s]);
+    }
+    text.Put("   ", 3);
+  }
+}
+
+}  // namespace
+
+void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDesc* desc, uint32_t from, uint32_t to,
+                  uint32_t* mins, uint32_t* maxs, int* columns) {
+  const char* formats[kCatDataColumns];
+  for (int c = 0; c < kCatDataColumns; c++) {
+    mins[c] = 0xffffffffu;
+    maxs[c] = 0;
+    formats[c] = "0x%x ";
+  }
+  *columns = 0;
+  if (!handle || !desc) return;
+  Columns col{mins, maxs};
+  const int fd = handle->fd;
+  const uint32_t t = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  const uint32_t size = to - from;
+  uint32_t elems = 0;
+  uint32_t bits = 0;
+  switch (type) {
+    case 1: elems = size / 6; break;
+    case 2: elems = size / 4; break;
+    case 3: elems = size / 2; bits = desc->Bits3; break;
+    case 4: elems = size / 2; bits = desc->Bits4; break;
+    default: break;
+  }
+  DumpText text(handle->out);
+  text.Printf("    Table %d: %08x: [%06x..%06x] (%06x=%d), 0x%04x=%d Elems, Bits: 0x%02x=%d\n", type, t + from, from,
+              to, size, static_cast<int>(size), elems, static_cast<int>(elems), bits, static_cast<int>(bits));
+  text.Printf("    --- xxx %s\n", Dashes(72));
+  SeekTo(fd, t + from);
+
+  // Row loops compare in 64 bits so that a sub-table ending near the top of
+  // the 32-bit range still ends.
+  auto fits = [&](uint32_t width) { return static_cast<uint64_t>(from) + width <= to; };
+  auto u16 = [&](uint32_t at) {
+    uint16_t v = 0;
+    GetU16Addr(fd, t + at, &v);
+    return v;
+  };
+  const bool split = (desc->FlgA & 0x8000) != 0;
+  if (type == 1 && split) {
+    *columns = 4;
+    formats[0] = "%02x ";
+    formats[1] = "%02x ";
+    formats[2] = "%06x ";
+    formats[3] = "%04x ";
+    uint32_t row = 0;
+    while (fits(6)) {
+      row++;
+      uint16_t word = u16(from), first = u16(from + 2), count = u16(from + 4);
+      from += 6;
+      bool level2 = row > desc->t1p1;
+      text.Put(level2 ? "            " : "        ");
+      text.Hex(word, 4);
+      text.Put(" ", 1);
+      text.Hex(first, 4);
+      text.Put(" ", 1);
+      text.Hex(count, 4);
+      text.Put("\n", 1);
+      col.Add(level2 ? 1 : 0, word);
+      col.Add(2, first);
+      col.Add(3, count);
+    }
+  } else if (type == 1 || type == 2) {
+    const int words = type == 1 ? 3 : 2;
+    *columns = words;
+    for (int c = 0; c < words; c++) formats[c] = "%04x ";
+    while (fits(2 * words)) {
+      text.Put("        ", 8);
+      for (int c = 0; c < words; c++) {
+        uint16_t v = u16(from + 2 * c);
+        if (c) text.Put(" ", 1);
+        text.Hex(v, 4);
+        col.Add(c, v);
+      }
+      text.Put("\n", 1);
+      from += 2 * words;
+    }
+  } else if (type == 3 || type == 4) {
+    const uint32_t n = type == 3 ? desc->nObj3 : desc->nObj4;
+    const uint32_t width = type == 3 ? desc->Bits3 : desc->Bits4;
+    *columns = 1;
+    formats[0] = "%06x ";
+    if (size < kMaxHexListing) {
+      PrintRawRows(text, fd, size);
+    } else {
+      text.Printf("    Array to short for %u bytes\n", size);
+    }
+    text.Printf("        %s\n", Dashes(47));
+    const uint32_t base = t + from;
+    gRefSlot.valid = 0;  // it may hold another file's bytes
+    const uint32_t data1 = VtxbTabAddr(handle->tabs, kVtpbData1);
+    VtxbPoi poi;
+    VtxbZeroPoi(&poi);
+    for (uint32_t k = 0; k < n; k++) {
+      text.Put("        ", 8);
+      uint64_t bit = static_cast<uint64_t>(k) * width;
+      uint32_t v = 0;
+      GetBitsAddr(fd, &gRefSlot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
+                  static_cast<int>(width > 32 ? 33 : width), &v);
+      if (type == 3) {
+        VttbGetPoi(tab, v, &poi);
+        text.Hex(v, 6);
+        text.Put(" --> ");
+        PrintAddress(text, poi);
+      } else {
+        v = v - 1;
+        int32_t len = Data1Length(&gCatTable, v);
+        text.Hex(v, 6);
+        if (len > 0) {
+          text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
+          TreeDecode(handle, &gStrIdxTab, data1 + v, static_cast<uint32_t>(len), &poi);
+          text.Printf("%s - %s - %s - %s", poi.name, poi.house, poi.phone, poi.street);
+        } else {
+          text.Put("  -()->  ");
+        }
+      }
+      text.Put("\n", 1);
+      col.Add(0, v);
+    }
+    from = to;
+  }
+  if (from < to) {
+    text.Put("        ", 8);
+    for (; from < to; from++) {
+      uint8_t b = 0;
+      GetU8Addr(fd, t + from, &b);
+      text.HexBytes(&b, 1);
+    }
+    text.Put("\n", 1);
+  }
+  text.Put("        ", 8);
+  for (int c = 0; c < *columns; c++) text.Put("-----", 5);
+  text.Put("\n", 1);
+  text.Put("   MIN: ");
+  for (int c = 0; c < *columns; c++) text.Printf(formats[c], mins[c]);
+  text.Put("\n", 1);
+  text.Put("   MAX: ");
+  for (int c = 0; c < *columns; c++) text.Printf(formats[c], maxs[c]);
+  text.Put("\n", 1);
+  text.Put("\n", 1);
+}
+
+void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
+  if (!handle || !catTable) return;
+  FILE* out = handle->out;
+  uint32_t globalMins[kCatGlobalColumns];
+  uint32_t globalMaxs[kCatGlobalColumns];
+  for (int c = 0; c < kCatGlobalColumns; c++) {
+    globalMins[c] = 0xffffffffu;
+    globalMaxs[c] = 0;
+  }
+  int globalColumns = 0;
+  std::fprintf(out, "\n%s\n", Dashes(77));
+  std::fprintf(out, "xxx: Categories: %06x, Total POIs: %x=%d\n", catTable->addr, catTable->totalPois,
+               static_cast<int>(catTable->totalPois));
+  std::fprintf(out, "%s\n\n", Dashes(77));
+  uint32_t mins[kCatDataColumns];
+  uint32_t maxs[kCatDataColumns];
+  int columns = 0;
+  for (int32_t i = 0; i < catTable->count; i++) {
+    const VtpbCatDesc& d = catTable->descs[i];
+    const char* cat = InfoText(gCatInfo, d.CIdx);
+    const char* comp = InfoText(gCompInfo, d.Idx1);
+    const char* rest = InfoText(gRestInfo, d.Idx2);
+    const char* sub = comp[0] ? comp : rest;
+    std::fprintf(out, "-- xxx %s\n", Dashes(91));
+    std::fprintf(out, "%s / %s\n", cat, sub);
+    std::fprintf(stderr, "Processing: %s / %s\n", cat, sub);
+    std::fprintf(out,
+                 "CIdx Idx1 Idx2 FlgA t1p1 t1p2 nObj1  nObj2  Off1   Off2   Off3   nObj3  Bits3  Off4   nObj4  "
+                 "Bits4\n");
+    std::fprintf(out, "%04x %04x %04x %04x %04x %04x ", d.CIdx, d.Idx1, d.Idx2, d.FlgA, d.t1p1, d.t1p2);
+    std::fprintf(out, "%06x %06x %06x %06x %06x %06x %06x %06x %06x %06x \n", d.nObj1, d.nObj2, d.Off1, d.Off2,
+                 d.Off3, d.nObj3, d.Bits3, d.Off4, d.nObj4, d.Bits4);
+    std::fprintf(out, "%s\n\n", Dashes(98));
+    if (d.Off1 != d.Off2) {
+      PrintCatData(handle, tab, 1, &d, d.Off1, d.Off2, mins, maxs, &columns);
+      PrintCatData(handle, tab, 2, &d, d.Off2, d.Off3, mins, maxs, &columns);
+    } else {
+      PrintCatData(handle, tab, 1, &d, d.Off1, d.Off3, mins, maxs, &columns);
+      for (int c = 0; c < columns; c++) {
+        if (mins[c] < globalMins[c]) globalMins[c] = mins[c];
+        if (maxs[c] > globalMaxs[c]) globalMaxs[c] = maxs[c];
+      }
+      globalColumns = columns;
+    }
+    PrintCatData(handle, tab, 3, &d, d.Off3, d.Off4, mins, maxs, &columns);
+    uint32_t end = i + 1 < catTable->count ? catTable->descs[i + 1].Off1 : handle->header.poiDataLen;
+    PrintCatData(handle, tab, 4, &d, d.Off4, end, mins, maxs, &columns);
+    std::fprintf(out, "\n");
+  }
+  std::fprintf(out, "\n-- xxx -- minmax %s\n", Dashes(91));
+  std::fprintf(out, "MINS: ");
+  for (int c = 0; c < globalColumns; c++) std::fprintf(out, "%06x ", globalMins[c]);
+  std::fprintf(out, "\nMAXS: ");
+  for (int c = 0; c < globalColumns; c++) std::fprintf(out, "%06x ", globalMaxs[c]);
+  std::fprintf(out, "\n\n");
+}

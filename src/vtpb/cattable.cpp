@@ -1,0 +1,134 @@
+// The dump's category table and its list of name references.
+#include <cstdint>
+#include <cstdlib>
+
+#include "access/alloc.h"
+#include "access/reads.h"
+#include "vtpb/catdump.h"
+
+VtpbCatTable gCatTable = {0, nullptr, 0, 0, nullptr, 0, 0};
+
+namespace {
+
+constexpr int32_t kFirstRefCapacity = 50;
+
+// Appends a reference; false when the list cannot grow. The list grows
+// geometrically so that a national file's million references cost a few
+// dozen reallocations, not one per 50 entries.
+bool AppendRef(VtpbCatTable* t, uint32_t offset, uint64_t limit) {
+  if (t->refCount == t->refCapacity) {
+    uint64_t want = t->refCapacity == 0 ? kFirstRefCapacity : static_cast<uint64_t>(t->refCapacity) * 2;
+    if (want > limit) want = limit;
+    if (want > INT32_MAX) want = INT32_MAX;
+    if (want <= static_cast<uint64_t>(t->refCapacity)) return false;
+    void* grown = std::realloc(t->refs, static_cast<size_t>(want) * sizeof(VtpbData1Ref));
+    if (!grown) return false;
+    t->refs = static_cast<VtpbData1Ref*>(grown);
+    t->refCapacity = static_cast<int32_t>(want);
+  }
+  t->refs[t->refCount++] = VtpbData1Ref{offset, 0};
+  return true;
+}
+
+}  // namespace
+
+void VtpbFreeCatTable(VtpbCatTable* catTable) {
+  if (!catTable) return;
+  std::free(catTable->descs);
+  std::free(catTable->refs);
+  *catTable = VtpbCatTable{0, nullptr, 0, 0, nullptr, 0, 0};
+}
+
+int ReadCatTable(VtpbHandle* handle, VtpbCatTable* catTable) {
+  if (!catTable) return 1;
+  VtpbFreeCatTable(catTable);
+  if (!handle) return 1;
+  catTable->addr = VtxbTabAddr(handle->tabs, kVtpbCategoryTable);
+  uint32_t count = VtxbTabElems(handle->tabs, kVtpbCategoryTable);
+  catTable->descs = AllocEntries<VtpbCatDesc>(count, VtpbEntryLimit(handle, kVtpbCatEntrySize));
+  catTable->count = catTable->descs ? static_cast<int32_t>(count) : 0;
+  for (int32_t i = 0; i < catTable->count; i++) {
+    VtpbCatDesc& d = catTable->descs[i];
+    VtpbGetCatDesc(handle, i, &d);
+    if (d.Off1 != d.Off2) {
+      d.Len1 = d.Off2 - d.Off1;
+      d.Len2 = d.Off3 - d.Off2;
+    } else {
+      d.Len1 = d.Off3 - d.Off1;
+      d.Len2 = 0;
+    }
+    d.Len3 = d.Off4 - d.Off3;
+    if (i > 0) catTable->descs[i - 1].Len4 = d.Off1 - catTable->descs[i - 1].Off4;
+    catTable->totalPois += d.nObj1;
+  }
+  if (catTable->count > 0) {
+    VtpbCatDesc& last = catTable->descs[catTable->count - 1];
+    last.Len4 = handle->header.poiDataLen - last.Off4;
+  }
+  return ReadArray4Ptrs(handle, catTable);
+}
+
+int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
+  if (!catTable) return 1;
+  std::free(catTable->refs);
+  catTable->refs = nullptr;
+  catTable->refCount = 0;
+  catTable->refCapacity = 0;
+  if (!handle || catTable->count <= 0) return 1;
+  // A stored reference takes at least one bit of the file.
+  const uint64_t limit = handle->fileSize * 8;
+  const uint32_t poiData = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  bool full = false;
+  for (int32_t i = 0; i < catTable->count && !full; i++) {
+    const VtpbCatDesc& d = catTable->descs[i];
+    const uint32_t base = poiData + d.Off4;
+    for (uint32_t j = 0; j < d.nObj4; j++) {
+      uint64_t bit = static_cast<uint64_t>(j) * d.Bits4;
+      uint32_t v = 0;
+      GetBitsAddr(handle->fd, nullptr, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
+                  static_cast<int>(d.Bits4 > 32 ? 33 : d.Bits4), &v);
+      if (v == 0) continue;
+      if (!AppendRef(catTable, v - 1, limit)) {
+        full = true;
+        break;
+      }
+    }
+  }
+  if (catTable->refCount == 0) return 1;
+  std::qsort(catTable->refs, static_cast<size_t>(catTable->refCount), sizeof(VtpbData1Ref), Compar);
+  // Every copy of an offset gets the whole record: POIs that share a name
+  // record all show its texts.
+  const uint32_t data1Length = VtxbTabBitsOrLen(handle->tabs, kVtpbData1);
+  int32_t k = 0;
+  while (k < catTable->refCount) {
+    int32_t next = k + 1;
+    while (next < catTable->refCount && catTable->refs[next].offset == catTable->refs[k].offset) next++;
+    uint32_t end = next < catTable->refCount ? catTable->refs[next].offset : data1Length;
+    int32_t length = static_cast<int32_t>(end - catTable->refs[k].offset);
+    for (; k < next; k++) catTable->refs[k].length = length;
+  }
+  return 1;
+}
+
+int Compar(const void* a, const void* b) {
+  uint32_t x = static_cast<const VtpbData1Ref*>(a)->offset;
+  uint32_t y = static_cast<const VtpbData1Ref*>(b)->offset;
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int32_t Data1Length(const VtpbCatTable* catTable, uint32_t offset) {
+  if (!catTable || !catTable->refs) return -1;
+  // The first entry whose offset is not below the one asked for.
+  int32_t lo = 0;
+  int32_t hi = catTable->refCount;
+  while (lo < hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    if (catTable->refs[mid].offset < offset) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  if (lo < catTable->refCount && catTable->refs[lo].offset == offset) return catTable->refs[lo].length;
+  return -1;
+}

@@ -1,0 +1,62 @@
+// Text sections of the POI dump: a name family, the fragment dictionary
+// ("String Table") and the decoding tree ("String Index Table").
+#include <cstring>
+
+#include "access/print.h"
+#include "access/reads.h"
+#include "access/text.h"
+#include "vtpb/dump.h"
+#include "vtpb/dump_text.h"
+
+void PrintInfoTab(const VtpbHandle* handle, const VtpbInfoTab* info) {
+  if (!handle || !info) return;
+  DumpText text(handle->out);
+  text.Put("\nIdx   Icon    Name   LNG Text\n");
+  text.Printf("%s\n", Dashes(38));
+  for (int32_t i = 0; i < info->count; i++) {
+    const VtpbInfoEntry& e = info->entries[i];
+    // An entry whose string could not be read has neither language nor
+    // text; the text then shows as empty.
+    const char* name = EmptyIfNull(e.text);
+    text.Printf("%03x  %04x  %04x %s '%s' (%d)\n", static_cast<unsigned>(i + 1), e.icon, e.nameOffset,
+                NullText(e.lang), name, static_cast<int>(std::strlen(name)));
+  }
+}
+
+void PrintStrTab(VtpbHandle* handle) {
+  if (!handle) return;
+  const uint32_t addr = VtxbTabAddr(handle->tabs, kVtpbStringTable);
+  const uint32_t count = VtxbTabElems(handle->tabs, kVtpbStringTable);
+  DumpText text(handle->out);
+  text.Printf("\n%s\n", Dashes(68));
+  text.Printf("xxx: String Table: %06x, %d=0x%x\n", addr, static_cast<int>(count), count);
+  text.Put("Idx     Address   Offset     String\n");
+  text.Printf("%s\n", Dashes(68));
+  uint32_t offset = 0;
+  for (uint32_t i = 0; i < count; i++) {
+    const char* fragment = "";
+    int used = GetLineAddr(handle->fd, addr + offset, &fragment);
+    text.Printf("%04x  %06x  %04x    '%s'  0x%02x\n", i, addr + offset, offset, AsciiString(fragment),
+                static_cast<unsigned>(static_cast<unsigned char>(fragment[0])));
+    offset += static_cast<uint32_t>(used);
+  }
+}
+
+void PrintStrIdxTab(VtpbHandle* handle, const VtpbStrIdxTab* tree) {
+  if (!handle || !tree) return;
+  const uint32_t strAddr = VtxbTabAddr(handle->tabs, kVtpbStringTable);
+  DumpText text(handle->out);
+  text.Printf("\n%s\n", Dashes(60));
+  text.Printf("xxx: StringIndex: %06x\n", tree->addr);
+  text.Put("Index  Idx0  Idx1  SAddr  Parent Bits\n");
+  text.Printf("%s\n", Dashes(60));
+  for (uint32_t n = 0; n < (tree->nodes ? tree->count : 0); n++) {
+    const VtpbStrIdxNode& node = tree->nodes[n];
+    const char* fragment = "";
+    if (node.sAddr != 0) GetLineAddr(handle->fd, strAddr + node.sAddr - 1, &fragment);
+    text.Printf("%04x:  %04x  %04x  %04x   %04x  %02d    '%s'    '%s'\n", n, node.idx0, node.idx1,
+                static_cast<unsigned>(static_cast<uint16_t>(node.sAddr - 1)), node.parent,
+                static_cast<int>(node.depth), AsciiString(fragment), NullText(node.code));
+    if (node.idx0 == 0 && node.idx1 == 0 && node.sAddr == 0) text.Put("\n", 1);
+  }
+}
