@@ -41,7 +41,7 @@ TEST(StatsCommand, PrintsTheTabHalf) {
 
   ToolRun r = RunNavdump({"-dir", dir.Path(), "stats"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, TextModeBytes(
             "\n"
             "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.TAB") + "\n"
             "-----------------------------------------------------------------\n"
@@ -65,7 +65,7 @@ TEST(StatsCommand, PrintsTheTabHalf) {
             "    PLZ's with max. number (2) of streets: 2\n"
             "        10000 = Aachen\n"
             "        20000 = Bonn\n"
-            "\n");
+            "\n"));
   ExpectOnlyPoiError(r.err);
 }
 
@@ -76,7 +76,7 @@ TEST(StatsCommand, EmptyTablesAndNoTabFile) {
   ASSERT_TRUE(writer::WriteFile(dir.File("WCE_A.tab"), writer::BuildTabFile(f)));
   ToolRun r = RunNavdump({"-dir", dir.Path(), "stats"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(r.out, TextModeBytes(
             "\n"
             "Statistics for TAB file: " + dir.File(kFileNamesIgnoreCase ? "wce_a.tab" : "WCE_A.tab") + "\n"
             "-----------------------------------------------------------------\n"
@@ -93,7 +93,7 @@ TEST(StatsCommand, EmptyTablesAndNoTabFile) {
             "    PLZ's with min. number (0) of streets: 0\n"
             "\n"
             "    PLZ's with max. number (0) of streets: 0\n"
-            "\n");
+            "\n"));
   ExpectOnlyPoiError(r.err);
 
   TempDir empty;
