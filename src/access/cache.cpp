@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "access/block_store.h"
 #include "access/print.h"
 #include "access/reads.h"
+
+namespace {
+// The shortest window is 32768 >> 6 = 512 bytes.
+constexpr uint32_t kCacheMaxShrink = 6;
+}  // namespace
 
 FileCache** gCaches = nullptr;
 int32_t gCacheCount = 0;
@@ -24,6 +30,7 @@ FileCache* CacheNew(int fd) {
   auto* cache = static_cast<FileCache*>(std::calloc(1, sizeof(FileCache)));
   if (!cache) return nullptr;
   cache->fd = fd;
+  BlockStoreDrop(cache);  // nothing kept under an address that was freed before
   gCaches[fd] = cache;
   return cache;
 }
@@ -36,6 +43,7 @@ CacheSlot* CacheGet(int fd, int slotNo) {
 void CacheFree(FileCache* cache) {
   if (!cache) return;
   if (cache->fd >= 0 && cache->fd < gCacheCount && gCaches[cache->fd] == cache) gCaches[cache->fd] = nullptr;
+  BlockStoreDrop(cache);
   std::free(cache);
 }
 
@@ -51,9 +59,19 @@ int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
       static_cast<uint64_t>(addr) + len <= static_cast<uint64_t>(slot->last) + 1) {
     return 1;
   }
+  // A refill that continues the window (a walk) doubles the window, up to
+  // its full size; one that jumps elsewhere (a lookup) reads the current
+  // size and halves it for the next jump. Either way the window starts at
+  // the requested offset and holds the requested bytes.
+  const bool walk = slot->valid && addr > slot->first && addr <= slot->last + 1u;
+  if (walk && slot->shrink > 0) slot->shrink--;
+  uint32_t size = kCacheWindow >> slot->shrink;
+  if (!walk && slot->shrink < kCacheMaxShrink) slot->shrink++;
+  if (size < len) size = len < kCacheWindow ? len : kCacheWindow;
   slot->valid = 1;
   slot->first = addr;
-  long n = ReadAddr(fd, addr, slot->buf, kCacheWindow);
+  const FileCache* cache = fd >= 0 && fd < gCacheCount ? gCaches[fd] : nullptr;
+  long n = BlockStoreRead(cache, fd, addr, slot->buf, size);
   if (n <= 0) {
     slot->valid = 0;
     slot->first = 0;
@@ -63,7 +81,7 @@ int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
     return 0;
   }
   // Bytes past the end of the file read as zero, never as stale window bytes.
-  if (static_cast<uint32_t>(n) < kCacheWindow) std::memset(slot->buf + n, 0, kCacheWindow - n);
+  if (static_cast<uint32_t>(n) < size) std::memset(slot->buf + n, 0, size - n);
   slot->last = addr + static_cast<uint32_t>(n) - 1;
   return 1;
 }

@@ -1,5 +1,6 @@
 // Per-descriptor block cache: two 32 KiB windows onto a file, refilled from
-// the requested offset on a miss. Slot 0 serves bit reads, slot 1 byte,
+// the requested offset on a miss (lookups that jump about get shorter
+// windows, walks that run on get them long again). Slot 0 serves bit reads, slot 1 byte,
 // number and text reads; every packed table carries a slot of its own.
 #pragma once
 #include <cstdint>
@@ -12,6 +13,9 @@ struct CacheSlot {
   uint8_t buf[kCacheWindow];
   uint32_t first;  // file offset of buf[0]
   uint32_t last;   // file offset of the last byte held
+  // How far the next refill that jumps away from the window is shortened
+  // (the window halves this many times); 0, the start, reads a full window.
+  uint32_t shrink;
 };
 
 struct FileCache {

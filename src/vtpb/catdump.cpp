@@ -9,7 +9,7 @@
 #include "access/print.h"
 #include "access/reads.h"
 #include "access/records.h"
-#include "vtpb/dump_text.h"
+#include "access/dump_out.h"
 #include "vtpb/names.h"
 #include "vtpb/strtree.h"
 #include "vttb/lookup.h"
@@ -41,7 +41,7 @@ struct Columns {
 
 // Bytes of sub-tables 3 and 4, read on from the positioned descriptor; an
 // unreadable byte shows as 00.
-void PrintRawRows(DumpText& text, int fd, uint32_t size) {
+void PrintRawRows(DumpOut& text, int fd, uint32_t size) {
   std::vector<uint8_t> bytes(size, 0);  // bytes that cannot be read stay 0
   if (size) Read(fd, bytes.data(), size);
   uint32_t at = 0;
@@ -59,7 +59,7 @@ void PrintRawRows(DumpText& text, int fd, uint32_t size) {
   }
 }
 
-void PrintAddress(DumpText& text, const VtxbPoi& poi) {
+void PrintAddress(DumpOut& text, const VtxbPoi& poi) {
   for (int s = 0; s < 3; s++) {
     if (!poi.addrValid[s]) continue;
     text.Printf("%s%s%s, %s %s", poi.addrStreet[s], poi.addrStrTyp[s][0] ? "-" : "", poi.addrStrTyp[s],
@@ -97,7 +97,7 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     case 4: elems = size / 2; bits = desc->Bits4; break;
     default: break;
   }
-  DumpText text(handle->out);
+  DumpOut text(handle->out);
   text.Printf("    Table %d: %08x: [%06x..%06x] (%06x=%d), 0x%04x=%d Elems, Bits: 0x%02x=%d\n", type, t + from, from,
               to, size, static_cast<int>(size), elems, static_cast<int>(elems), bits, static_cast<int>(bits));
   text.Printf("    --- xxx %s\n", Dashes(72));

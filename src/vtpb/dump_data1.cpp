@@ -6,14 +6,14 @@
 #include "access/hex.h"
 #include "access/reads.h"
 #include "vtpb/dump.h"
-#include "vtpb/dump_text.h"
+#include "access/dump_out.h"
 
 namespace {
 
 constexpr uint32_t kRowBytes = 32;
 constexpr uint32_t kBlockBytes = 1u << 20;  // a whole number of rows
 
-void PutRow(DumpText& text, uint32_t addr, uint32_t offset, const uint8_t* bytes, uint32_t n) {
+void PutRow(DumpOut& text, uint32_t addr, uint32_t offset, const uint8_t* bytes, uint32_t n) {
   char* line = text.Reserve(32 + 3 * kRowBytes);
   char* at = line;
   std::memcpy(at, "    ", 4);
@@ -32,7 +32,7 @@ void PrintData1(VtpbHandle* handle) {
   if (!handle) return;
   const uint32_t start = VtxbTabAddr(handle->tabs, kVtpbData1);
   const uint32_t end = start + VtxbTabBitsOrLen(handle->tabs, kVtpbData1);
-  DumpText text(handle->out);
+  DumpOut text(handle->out);
   text.Printf("\n--- xxx %s\n", Dashes(92));
   text.Printf("Data1: %x .. %x, %d=0x%x\n", start, end, static_cast<int>(end - start), end - start);
   text.Printf("%s\n", Dashes(100));

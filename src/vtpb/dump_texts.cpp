@@ -6,11 +6,11 @@
 #include "access/reads.h"
 #include "access/text.h"
 #include "vtpb/dump.h"
-#include "vtpb/dump_text.h"
+#include "access/dump_out.h"
 
 void PrintInfoTab(const VtpbHandle* handle, const VtpbInfoTab* info) {
   if (!handle || !info) return;
-  DumpText text(handle->out);
+  DumpOut text(handle->out);
   text.Put("\nIdx   Icon    Name   LNG Text\n");
   text.Printf("%s\n", Dashes(38));
   for (int32_t i = 0; i < info->count; i++) {
@@ -27,7 +27,7 @@ void PrintStrTab(VtpbHandle* handle) {
   if (!handle) return;
   const uint32_t addr = VtxbTabAddr(handle->tabs, kVtpbStringTable);
   const uint32_t count = VtxbTabElems(handle->tabs, kVtpbStringTable);
-  DumpText text(handle->out);
+  DumpOut text(handle->out);
   text.Printf("\n%s\n", Dashes(68));
   text.Printf("xxx: String Table: %06x, %d=0x%x\n", addr, static_cast<int>(count), count);
   text.Put("Idx     Address   Offset     String\n");
@@ -45,7 +45,7 @@ void PrintStrTab(VtpbHandle* handle) {
 void PrintStrIdxTab(VtpbHandle* handle, const VtpbStrIdxTab* tree) {
   if (!handle || !tree) return;
   const uint32_t strAddr = VtxbTabAddr(handle->tabs, kVtpbStringTable);
-  DumpText text(handle->out);
+  DumpOut text(handle->out);
   text.Printf("\n%s\n", Dashes(60));
   text.Printf("xxx: StringIndex: %06x\n", tree->addr);
   text.Put("Index  Idx0  Idx1  SAddr  Parent Bits\n");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "access/print.h"
-#include "vttb/dump_out.h"
+#include "access/dump_out.h"
 
 const VtxbTabDesc gTabDesc[kVttbTableCount] = {
     {1, "String Table (Streets, PLZ, Cities)"},
@@ -98,32 +98,17 @@ void FileVTTB(const DumpArgs* args, FILE* out) {
 
 void VttbPrintHeader(VttbHandle* h) {
   if (!h || !h->out) return;
-  FILE* out = h->out;
-  const VttbHeader& hd = h->header;
-  std::fputs(TabOpening("-- xxx ", 72).c_str(), out);
-  std::fputs("Header:       \n", out);
-  std::fputs(TabRule(72).c_str(), out);
-  std::fprintf(out, "Magic:        '%s'\n", hd.magic);
-  std::fprintf(out, "Version:      %04x\n", hd.version);
-  std::fprintf(out, "SubVersion:   %04x\n", hd.subVersion);
-  std::fprintf(out, "SubName:      '%s'\n", EmptyIfNull(hd.subName));
-  std::fprintf(out, "Int1:         %04x\n", hd.int1);
-  std::fprintf(out, "Int2:         %04x\n", hd.int2);
-  std::fprintf(out, "Int3:         %04x\n", hd.int3);
-  std::fprintf(out, "File Len:     %08x, %ld\n", hd.fileLen, AsLong(hd.fileLen));
-  std::fprintf(out, "POI Data Len: %08x, %ld\n", hd.poiDataLen, AsLong(hd.poiDataLen));
-  std::fprintf(out, "Data1 Addr:   %08x, %ld\n", hd.data1Addr, AsLong(hd.data1Addr));
-  std::fputs("\n", out);
+  VtxbPrintHeader(h->out, h->header);
 }
 
 void VttbPrintIndex(VttbHandle* h) {
   if (!h || !h->out) return;
   FILE* out = h->out;
   std::fputs("\n", out);
-  std::fputs(TabOpening("--- xxx ", 99).c_str(), out);
+  std::fputs(Opening("--- xxx ", 99).c_str(), out);
   std::fputs("00000100: VTTB Master Index\n", out);
   std::fputs("Idx  Address   Elements  BitsOrLen\n", out);
-  std::fputs(TabRule(99).c_str(), out);
+  std::fputs(Rule(99).c_str(), out);
   for (int n = 0; n < kVttbTableCount; n++) {
     char range[32];
     std::snprintf(range, sizeof range, "[%x..%x]", VtxbTabMin(h->tabs, n), VtxbTabMax(h->tabs, n));
@@ -141,9 +126,9 @@ void VttbPrintTabHeader(VttbHandle* h, int t) {
   uint32_t elems = VtxbTabElems(h->tabs, t);
   uint32_t bits = VtxbTabBitsOrLen(h->tabs, t);
   std::fputs("\n", out);
-  std::fputs(TabOpening("--- xxx ", 99).c_str(), out);
+  std::fputs(Opening("--- xxx ", 99).c_str(), out);
   std::fprintf(out, "Table %d: %08x: %s, %x=%d Elems, %x=%d Bits, Vals=[%x..%x]\n", t, VtxbTabAddr(h->tabs, t),
                gTabDesc[t].text, elems, static_cast<int>(elems), bits, static_cast<int>(bits),
                VtxbTabMin(h->tabs, t), VtxbTabMax(h->tabs, t));
-  std::fputs(TabRule(99).c_str(), out);
+  std::fputs(Rule(99).c_str(), out);
 }

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "vttb/dump.h"
 #include "vttb/dump_copy.h"
-#include "vttb/dump_out.h"
+#include "access/dump_out.h"
 #include "vttb/street.h"
 
 namespace {
@@ -47,7 +47,7 @@ struct LongestBlocks {
     int& l = len[block[0]][block[1]];
     if (blen > l) l = blen;
   }
-  void Print(TabDumpOut& o) const {
+  void Print(DumpOut& o) const {
     for (int b0 = 0; b0 < 16; b0++) {
       for (int b1 = 0; b1 < 256; b1++) {
         if (len[b0][b1] == -1) continue;
@@ -116,7 +116,7 @@ void VttbDumpStreet(VttbHandle* h, uint32_t streetIdx) {
   if (!h || !h->out) return;
   VttbStreet* street = VttbStreetData(h, streetIdx, kVttbAllPois);
   if (!street) return;
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   o.Hex(streetIdx, 6);
   o.Put(": ", 2);
   for (uint32_t k = 0; k < street->count; k++) {
@@ -146,9 +146,9 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   Range pois;      // lo2, hi2
   {
     PoiTables poiTabs(h);
-    TabDumpOut o(h->out);
-    TabDumpOut side1(side.f[0]);
-    TabDumpOut side2(side.f[1]);
+    DumpOut o(h->out);
+    DumpOut side1(side.f[0]);
+    DumpOut side2(side.f[1]);
     uint32_t limit = VttbWalkLimit(h, t);
     for (uint32_t j = 0; j < limit; j++) {
       uint32_t start;
@@ -237,11 +237,11 @@ void VttbPrintTab27(VttbHandle* h, int t) {
       }
       o.Put("\n", 1);
     }
-    TabDumpOut side3(side.f[2]);
+    DumpOut side3(side.f[2]);
     longest.Print(side3);
   }
   FILE* out = h->out;
-  std::fputs(TabRule(40).c_str(), out);
+  std::fputs(Rule(40).c_str(), out);
   std::fprintf(out, "Min1 = %06x, Max1=%06x\n", contexts.lo, contexts.hi);
   std::fprintf(out, "Min2 = %06x, Max2=%06x\n", pois.lo, pois.hi);
 }

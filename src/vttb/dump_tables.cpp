@@ -4,7 +4,7 @@
 #include "access/reads.h"
 #include "vttb/dump.h"
 #include "vttb/dump_copy.h"
-#include "vttb/dump_out.h"
+#include "access/dump_out.h"
 #include "vttb/lookup.h"
 
 namespace {
@@ -19,7 +19,7 @@ const char* PoolText(TabCopy& pool, uint32_t off) {
 bool GetVal(VttbHandle* h, int t, uint32_t i, uint32_t* v) { return VtxbTabGetVal(h->fd, h->tabs, t, i, v) != 0; }
 
 // "    %04x:  %06x --> ", the start of the rows of the reference tables.
-void RowHead(TabDumpOut& o, uint32_t i, uint32_t v) {
+void RowHead(DumpOut& o, uint32_t i, uint32_t v) {
   o.Put("    ", 4);
   o.Hex(i, 4);
   o.Put(":  ", 3);
@@ -43,7 +43,7 @@ int ValueDigits(uint32_t b) {
 
 // One step of a name chain: value index of a table; when that is readable,
 // "%06x --> " with it. 1 and the value when readable.
-bool ChainStep(TabCopy& tab, TabDumpOut& o, uint32_t index, uint32_t* v) {
+bool ChainStep(TabCopy& tab, DumpOut& o, uint32_t index, uint32_t* v) {
   if (!tab.GetVal(index, v)) return false;
   o.Hex(*v, 6);
   o.Put(" --> ", 5);
@@ -51,7 +51,7 @@ bool ChainStep(TabCopy& tab, TabDumpOut& o, uint32_t index, uint32_t* v) {
 }
 
 // Entry -> city (or PLZ) -> its name, for the rows of table 26.
-void PrintChain(TabDumpOut& o, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uint32_t entry) {
+void PrintChain(DumpOut& o, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uint32_t entry) {
   uint32_t a;
   uint32_t b;
   if (!ChainStep(entryTab, o, entry, &a)) return;
@@ -76,7 +76,7 @@ void VttbPrintTab(VttbHandle* h, int t) {
   int digits = ValueDigits(b);
   uint32_t lo = 0xFFFFFFFFu;
   uint32_t hi = 0;
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -90,7 +90,7 @@ void VttbPrintTab(VttbHandle* h, int t) {
     o.Put("\n", 1);
   }
   o.Put("    ", 4);
-  o.Put(TabRule(40));
+  o.Put(Rule(40));
   o.Put("    Min1 = ");
   o.Hex(lo, digits);
   o.Put(", Max1 = ");
@@ -101,7 +101,7 @@ void VttbPrintTab(VttbHandle* h, int t) {
 void VttbPrintTab00(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t addr = VtxbTabAddr(h->tabs, t);
   uint32_t elems = VtxbTabElems(h->tabs, t);
   uint32_t rel = 0;
@@ -126,7 +126,7 @@ void VttbPrintBitNames(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -146,7 +146,7 @@ void VttbPrintTab10(VttbHandle* h, int t) {
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
   TabCopy names(h, kVttbCityName);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -170,7 +170,7 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
   TabCopy names(h, nameTab);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -193,7 +193,7 @@ void VttbPrintTab24(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -208,7 +208,7 @@ void VttbPrintTab24(VttbHandle* h, int t) {
 void VttbPrintTab25(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -232,7 +232,7 @@ void VttbPrintTab26(VttbHandle* h, int t) {
   TabCopy cityName(h, kVttbCityName);
   TabCopy plzOf(h, kVttbPlzDetail);
   TabCopy plzName(h, kVttbPlzName);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;
@@ -250,7 +250,7 @@ void VttbPrintTab26(VttbHandle* h, int t) {
 void VttbPrintTab34(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint64_t addr = VtxbTabAddr(h->tabs, t);
   uint32_t recLen = VtxbTabBitsOrLen(h->tabs, t);
   uint32_t elems = VtxbTabElems(h->tabs, t);
@@ -281,7 +281,7 @@ void VttbPrintTab34(VttbHandle* h, int t) {
 void VttbPrintTab39(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
-  TabDumpOut o(h->out);
+  DumpOut o(h->out);
   uint32_t limit = VttbWalkLimit(h, t);
   for (uint32_t i = 0; i < limit; i++) {
     uint32_t v;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "access/block_store.h"
 #include "access/cache.h"
 #include "access/reads.h"
 #include "support/open_file.h"
@@ -159,6 +161,105 @@ TEST(GetBytesAddr, CopiesFromTheWindow) {
   EXPECT_EQ(GetBytesAddr(f.Fd(), 90, buf, 10), 10);
   EXPECT_TRUE(std::equal(buf, buf + 10, data.begin() + 90));
   EXPECT_EQ(GetBytesAddr(f.Fd(), kNoAddress, buf, 1), -1);
+}
+
+// Lookups that jump about get ever shorter windows, walks that run on get
+// them long again; a window always starts at the requested offset and holds
+// every requested byte the file has.
+TEST(CacheValidate, JumpsShortenTheWindowAndWalksLengthenIt) {
+  writer::Bytes data = Pattern(300000);
+  OpenFile f(data);
+  CacheSlot* slot = f.Slot(1);
+  struct Step {
+    uint32_t addr;
+    uint32_t len;
+    uint32_t windowLen;  // last - first + 1 afterwards
+  };
+  const Step steps[] = {
+      {0, 4, 32768},         {100000, 4, 16384},   {50000, 4, 8192},     {150000, 4, 4096},
+      {10000, 4, 2048},      {120000, 4, 1024},    {60000, 4, 512},      {170000, 4, 512},
+      {170000 + 510, 4, 1024},   // runs past the window: a walk doubles it
+      {170000 + 510 + 1024, 1, 2048},
+      {200000, 3000, 3000},  // a jump never reads less than is asked for
+      {250000, 8, 1024},     // the walk had brought jumps back to 2 KiB
+      {299990, 8, 10},       // the file ends first
+      {0, 4, 512},
+  };
+  std::vector<uint8_t> buf(4000);
+  CaptureStderr();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.addr);
+    ASSERT_EQ(GetBytesAddr(f.Fd(), s.addr, buf.data(), s.len), static_cast<long>(s.len));
+    EXPECT_EQ(slot->first, s.addr);
+    EXPECT_EQ(slot->last - slot->first + 1, s.windowLen);
+    for (uint32_t i = 0; i < s.len; i++) {
+      ASSERT_EQ(buf[i], s.addr + i < data.size() ? data[s.addr + i] : 0) << i;
+    }
+  }
+  EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+// Refills come from blocks of the file kept in memory; whatever the order
+// of the jumps, over several files and more bytes than are kept, they give
+// the file's bytes, and fail exactly where the file ends.
+TEST(CacheValidate, RefillsGiveTheFileBytesWhereverTheyJump) {
+  writer::Bytes a = Pattern(3 << 20);
+  writer::Bytes b(1 << 20);
+  for (size_t i = 0; i < b.size(); i++) b[i] = static_cast<uint8_t>(i * 7 + 3);
+  OpenFile fa(a);
+  OpenFile fb(b);
+  CacheSlot own{};  // a table's window of its own
+  uint32_t seed = 12345;
+  CaptureStderr();
+  for (int k = 0; k < 20000; k++) {
+    seed = seed * 1103515245u + 12345u;
+    bool first = (seed >> 30) & 1;
+    const writer::Bytes& data = first ? a : b;
+    int fd = first ? fa.Fd() : fb.Fd();
+    uint32_t at = (seed >> 4) % static_cast<uint32_t>(data.size() - 3);
+    uint32_t v = 0;
+    if (k % 3 == 0) {
+      ASSERT_EQ(GetBitsAddr(fd, &own, at, 0, 32, &v), 1) << k;
+    } else {
+      ASSERT_EQ(GetU32Addr(fd, at, &v), 1) << k;
+    }
+    ASSERT_EQ(v, U32At(data, at)) << k << " at " << at;
+  }
+  uint8_t byte = 0;
+  EXPECT_EQ(GetU8Addr(fb.Fd(), (1 << 20) - 1, &byte), 1);
+  EXPECT_EQ(byte, b.back());
+  EXPECT_EQ(GetCapturedStderr(), "");
+  CaptureStderr();
+  EXPECT_EQ(GetU8Addr(fb.Fd(), 1 << 20, &byte), 0);
+  EXPECT_EQ(GetCapturedStderr(), "WARNING: ReadCache(): read (addr=100000) returned ERROR!\n");
+}
+
+// The blocks kept for a cache go with it: a cache made later at the same
+// address (the allocator may hand it out again) reads its own file.
+TEST(BlockStore, ForgetsTheBlocksOfADroppedCache) {
+  OpenFile a(Pattern(20000), /*withCache=*/false);
+  OpenFile b(writer::Bytes(20000, 0x5A), /*withCache=*/false);
+  FileCache stand{};
+  uint8_t buf[4] = {};
+  ASSERT_EQ(BlockStoreRead(&stand, a.Fd(), 100, buf, 4), 4);
+  EXPECT_EQ(U32At(writer::Bytes(buf, buf + 4), 0), U32At(Pattern(20000), 100));
+  BlockStoreDrop(&stand);
+  ASSERT_EQ(BlockStoreRead(&stand, b.Fd(), 100, buf, 4), 4);
+  EXPECT_EQ(U32At(writer::Bytes(buf, buf + 4), 0), 0x5A5A5A5Au);
+  BlockStoreDrop(&stand);
+}
+
+TEST(CacheValidate, BytesAddedToTheFileAfterItsFirstReadAreRead) {
+  writer::Bytes data = Pattern(10000);
+  OpenFile f(data);
+  uint8_t byte = 0;
+  ASSERT_EQ(GetU8Addr(f.Fd(), 0, &byte), 1);
+  FILE* grow = std::fopen(f.Path().c_str(), "ab");
+  ASSERT_NE(grow, nullptr);
+  std::fputs("more", grow);
+  std::fclose(grow);
+  ASSERT_EQ(GetU8Addr(f.Fd(), 10002, &byte), 1);
+  EXPECT_EQ(byte, 'r');
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "access/block_store.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "access/reads.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kBlockShift = 13;
+constexpr uint32_t kBlockSize = 1u << kBlockShift;  // 8 KiB, aligned in the file
+// At most this many blocks for all files together (2 MiB); the least
+// recently used one makes room.
+constexpr size_t kMaxBlocks = 256;
+
+struct FileBlocks;
+
+struct Block {
+  FileBlocks* file = nullptr;  // null: free
+  uint32_t index = 0;          // block number in the file
+  uint32_t len = 0;            // bytes the file had there (less at its end)
+  uint64_t used = 0;           // last use, for the choice of a block to reuse
+  uint8_t data[kBlockSize];
+};
+
+struct FileBlocks {
+  // Only regular files with a size are kept; anything else (a device, a
+  // pipe) is read directly, as it would be without the blocks.
+  bool kept = false;
+  std::vector<Block*> byIndex;  // the file's blocks in memory, by number
+};
+
+std::unordered_map<const FileCache*, FileBlocks> gFiles;
+std::vector<std::unique_ptr<Block>> gBlocks;
+uint64_t gClock = 0;
+// The file looked up last: most refills in a row are for one file.
+const FileCache* gLastCache = nullptr;
+FileBlocks* gLastFile = nullptr;
+
+FileBlocks* FilesOf(const FileCache* cache, int fd) {
+  if (cache == gLastCache) return gLastFile;
+  auto found = gFiles.find(cache);
+  if (found == gFiles.end()) {
+    FileBlocks f;
+    int64_t size = PlatFileSize(fd);
+    f.kept = size > 0;
+    if (f.kept) f.byIndex.assign(static_cast<size_t>((static_cast<uint64_t>(size) + kBlockSize - 1) >> kBlockShift),
+                                 nullptr);
+    found = gFiles.emplace(cache, std::move(f)).first;
+  }
+  gLastCache = cache;
+  gLastFile = &found->second;
+  return gLastFile;
+}
+
+void Forget(Block* b) {
+  if (b->file) b->file->byIndex[b->index] = nullptr;
+  b->file = nullptr;
+}
+
+Block* FreeBlock() {
+  if (gBlocks.size() < kMaxBlocks) {
+    gBlocks.push_back(std::make_unique<Block>());
+    return gBlocks.back().get();
+  }
+  Block* oldest = gBlocks[0].get();
+  for (const auto& b : gBlocks) {
+    if (!b->file) return b.get();
+    if (b->used < oldest->used) oldest = b.get();
+  }
+  Forget(oldest);
+  return oldest;
+}
+
+// Block index of the file, read when it is not in memory; null when the
+// read fails or finds nothing.
+Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
+  Block* b = f.byIndex[index];
+  if (!b) {
+    b = FreeBlock();
+    long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
+    if (n <= 0) {
+      *failed = n < 0;
+      return nullptr;
+    }
+    b->file = &f;
+    b->index = index;
+    b->len = static_cast<uint32_t>(n);
+    f.byIndex[index] = b;
+  }
+  b->used = ++gClock;
+  return b;
+}
+
+}  // namespace
+
+long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf, uint32_t len) {
+  FileBlocks* f = cache ? FilesOf(cache, fd) : nullptr;
+  if (!f || !f->kept) return ReadAddr(fd, addr, buf, len);
+  uint64_t pos = addr;
+  const uint64_t end = pos + len;
+  uint32_t done = 0;
+  while (pos < end) {
+    const uint64_t index = pos >> kBlockShift;
+    Block* b = nullptr;
+    bool failed = false;
+    if (index < f->byIndex.size()) {
+      b = Load(*f, fd, static_cast<uint32_t>(index), &failed);
+      if (!b && failed) return done > 0 ? static_cast<long>(done) : -1;
+    }
+    const uint32_t at = static_cast<uint32_t>(pos - (index << kBlockShift));
+    if (!b || at >= b->len) {
+      // Beyond the end the file had when the block was read: asked anew,
+      // as a file that grew since would answer.
+      long n = ReadAddr(fd, static_cast<uint32_t>(pos), buf + done, static_cast<uint32_t>(end - pos));
+      if (n > 0) done += static_cast<uint32_t>(n);
+      return done > 0 ? static_cast<long>(done) : n;
+    }
+    uint32_t take = b->len - at;
+    if (take > end - pos) take = static_cast<uint32_t>(end - pos);
+    std::memcpy(buf + done, b->data + at, take);
+    done += take;
+    pos += take;
+  }
+  return static_cast<long>(done);
+}
+
+void BlockStoreDrop(const FileCache* cache) {
+  auto found = gFiles.find(cache);
+  if (found == gFiles.end()) return;
+  for (Block*& b : found->second.byIndex) {
+    if (b) b->file = nullptr;
+    b = nullptr;
+  }
+  gFiles.erase(found);
+  gLastCache = nullptr;
+  gLastFile = nullptr;
+}

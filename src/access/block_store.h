@@ -1,0 +1,17 @@
+// Copies of recently read blocks of the cached files, beneath the cache
+// windows. Lookups that jump between tables refill their windows far more
+// often than the file is really new to them; served from here, such a
+// refill costs a copy instead of two system calls. The bytes handed out are
+// the file's bytes, so what the windows hold does not change.
+#pragma once
+#include <cstdint>
+
+#include "access/cache.h"
+
+// What ReadAddr(fd, addr, buf, len) gives, read through the blocks kept for
+// cache (the cache registered for fd; null reads directly): the bytes read,
+// 0 when no byte exists at addr, -1 when the file cannot be read there.
+long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf, uint32_t len);
+
+// Forgets the blocks kept for cache (its file is closed or replaced).
+void BlockStoreDrop(const FileCache* cache);
