@@ -59,7 +59,9 @@ bool PlaceIsValid(const MapSetDesc& d, const MapSetPlace& p) {
 
 void CheckRef(MapSetItem item, size_t index, uint32_t ref, size_t count, const char* what, bool optional = false) {
   if (optional && ref == kMapSetNone) return;
-  if (ref >= count) Fail(item, index, std::string("names ") + what + " " + std::to_string(ref) + ", which does not exist");
+  if (ref >= count) {
+    Fail(item, index, std::string("names ") + what + " " + std::to_string(ref) + ", which does not exist");
+  }
 }
 
 void CheckSet(const MapSetDesc& d) {
@@ -126,7 +128,9 @@ void CheckSet(const MapSetDesc& d) {
   }
   if (d.favourites) {
     for (size_t i = 0; i < d.favourites->entries.size(); i++) {
-      if (d.favourites->entries[i].lines.size() > 8) Fail(MapSetItem::kFavourite, i, "a favourite has at most eight lines");
+      if (d.favourites->entries[i].lines.size() > 8) {
+        Fail(MapSetItem::kFavourite, i, "a favourite has at most eight lines");
+      }
     }
   }
 }

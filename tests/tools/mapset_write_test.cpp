@@ -107,7 +107,8 @@ TEST(WriteMapSet, RefusesAnotherCaseFormThatNavdumpWouldReadFirst) {
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
-              "'" + dir.File("wce_a.poi") + "' would be read instead of '" + dir.File("WCE_A.POI") + "'; remove it first");
+              "'" + dir.File("wce_a.poi") + "' would be read instead of '" + dir.File("WCE_A.POI") +
+                  "'; remove it first");
   }
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"wce_a.poi"});
 }

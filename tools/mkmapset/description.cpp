@@ -188,7 +188,9 @@ class KeyTable {
   explicit KeyTable(const char* kind) : kind_(kind) {}
   uint32_t Add(const std::string& key, const SourcePlace& at, std::vector<SourcePlace>* places) {
     auto [it, added] = index_.emplace(key, static_cast<uint32_t>(places->size()));
-    if (!added) Bad(std::string(kind_) + " " + Quote(key) + " is defined twice (first at " + Where((*places)[it->second]) + ")");
+    if (!added) {
+      Bad(std::string(kind_) + " " + Quote(key) + " is defined twice (first at " + Where((*places)[it->second]) + ")");
+    }
     places->push_back(at);
     return it->second;
   }

@@ -143,7 +143,9 @@ std::vector<uint32_t> CategorySizes(const NationalSize& size) {
 }
 
 void Names(MapSetDesc& d) {
-  for (uint32_t k = 0; k < kKindCount; k++) d.catNames.push_back(Name3(kKinds[k].ger, kKinds[k].eng, kKinds[k].fra, k + 1));
+  for (uint32_t k = 0; k < kKindCount; k++) {
+    d.catNames.push_back(Name3(kKinds[k].ger, kKinds[k].eng, kKinds[k].fra, k + 1));
+  }
   for (const char* c : kCompanies) d.compNames.push_back(PoiName{{{"GER", c}}, 0, {}});
   for (const char* r : kRestaurants) d.restNames.push_back(PoiName{{{"GER", r}}, 0, {}});
 }
@@ -232,7 +234,8 @@ MapSetDesc NationalMapSet(uint64_t seed, const NationalSize& size) {
       uint32_t round = j / (kStreetStarts * kStreetKindCount);
       // Large towns repeat names district by district.
       if (round > 0) {
-        s.name += std::string(" (") + kCityStart[(round - 1) % kCityStarts] + kCityEnd[((round - 1) / kCityStarts) % kCityEnds] + ")";
+        s.name += std::string(" (") + kCityStart[(round - 1) % kCityStarts] +
+                  kCityEnd[((round - 1) / kCityStarts) % kCityEnds] + ")";
       }
       s.type = kind.type;
       s.place = writer::MapSetPlace::Of(c, postcodeOf(c));
@@ -317,7 +320,8 @@ MapSetDesc NationalMapSet(uint64_t seed, const NationalSize& size) {
     d.map.scales.push_back(icon);
   }
   for (uint32_t k = 0; k < 15; k++) {
-    d.map.fixedIcons.push_back(writer::MapFixedIcon{16, 16, writer::PatternPixels(16, 16, static_cast<uint8_t>(k * 7))});
+    writer::Bytes pixels = writer::PatternPixels(16, 16, static_cast<uint8_t>(k * 7));
+    d.map.fixedIcons.push_back(writer::MapFixedIcon{16, 16, pixels});
   }
   d.map.pagesTitle = "Pages";
   for (uint32_t k = 0; k < std::min<uint32_t>(size.mapPages, 0xFFFF); k++) {
