@@ -12,22 +12,7 @@ const VtxbTabDesc gVtpbTabDesc[kVtpbTableCount] = {
 
 void VtpbPrintHeader(const VtpbHandle* handle) {
   if (!handle) return;
-  FILE* out = handle->out;
-  const VtpbHeader& hd = handle->header;
-  std::fprintf(out, "-- xxx %s\n", Dashes(65));
-  std::fprintf(out, "Header:       \n");
-  std::fprintf(out, "%s\n", Dashes(72));
-  std::fprintf(out, "Magic:        '%s'\n", hd.magic);
-  std::fprintf(out, "Version:      %04x\n", hd.version);
-  std::fprintf(out, "SubVersion:   %04x\n", hd.subVersion);
-  std::fprintf(out, "SubName:      '%s'\n", NullText(hd.subName));
-  std::fprintf(out, "Int1:         %04x\n", hd.int1);
-  std::fprintf(out, "Int2:         %04x\n", hd.int2);
-  std::fprintf(out, "Int3:         %04x\n", hd.int3);
-  std::fprintf(out, "File Len:     %08x, %ld\n", hd.fileLen, AsLong(hd.fileLen));
-  std::fprintf(out, "POI Data Len: %08x, %ld\n", hd.poiDataLen, AsLong(hd.poiDataLen));
-  std::fprintf(out, "Data1 Addr:   %08x, %ld\n", hd.data1Addr, AsLong(hd.data1Addr));
-  std::fprintf(out, "\n");
+  VtxbPrintHeader(handle->out, handle->header);
 }
 
 void VtpbPrintIndex(const VtpbHandle* handle) {

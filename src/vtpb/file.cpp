@@ -35,19 +35,7 @@ void VTPB_Close(VtpbHandle* handle) {
 }
 
 int VtpbReadHeader(VtpbHandle* h) {
-  VtpbHeader& hd = h->header;
-  ReadMagic(h->fd, h->fileSize, hd.magic);
-  GetU16Addr(h->fd, 4, &hd.version);
-  GetU16Addr(h->fd, 6, &hd.subVersion);
-  const char* text = nullptr;
-  GetLineAddr(h->fd, 8, &text);
-  hd.subName = DupText(text);
-  GetU16Addr(h->fd, 136, &hd.int1);
-  GetU16Addr(h->fd, 138, &hd.int2);
-  GetU16Addr(h->fd, 140, &hd.int3);
-  GetU32Addr(h->fd, 144, &hd.fileLen);
-  GetU32Addr(h->fd, 148, &hd.poiDataLen);
-  GetU32Addr(h->fd, 152, &hd.data1Addr);
+  VtxbReadHeader(h->fd, h->fileSize, 144, &h->header);
   return 1;
 }
 

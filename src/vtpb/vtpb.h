@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "access/cache.h"
+#include "access/header.h"
 #include "access/tablist.h"
 
 // Table numbers of the POI file's index.
@@ -29,18 +30,7 @@ enum VtpbTable {
 
 struct VtpbFragmentMemo;
 
-struct VtpbHeader {
-  char magic[5];
-  uint16_t version;
-  uint16_t subVersion;
-  char* subName;
-  uint16_t int1;
-  uint16_t int2;
-  uint16_t int3;
-  uint32_t fileLen;
-  uint32_t poiDataLen;  // byte length of table 14
-  uint32_t data1Addr;
-};
+using VtpbHeader = VtxbHeader;
 
 struct VtpbHandle {
   char* fileName;

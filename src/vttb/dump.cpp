@@ -98,22 +98,7 @@ void FileVTTB(const DumpArgs* args, FILE* out) {
 
 void VttbPrintHeader(VttbHandle* h) {
   if (!h || !h->out) return;
-  FILE* out = h->out;
-  const VttbHeader& hd = h->header;
-  std::fputs(Opening("-- xxx ", 72).c_str(), out);
-  std::fputs("Header:       \n", out);
-  std::fputs(Rule(72).c_str(), out);
-  std::fprintf(out, "Magic:        '%s'\n", hd.magic);
-  std::fprintf(out, "Version:      %04x\n", hd.version);
-  std::fprintf(out, "SubVersion:   %04x\n", hd.subVersion);
-  std::fprintf(out, "SubName:      '%s'\n", EmptyIfNull(hd.subName));
-  std::fprintf(out, "Int1:         %04x\n", hd.int1);
-  std::fprintf(out, "Int2:         %04x\n", hd.int2);
-  std::fprintf(out, "Int3:         %04x\n", hd.int3);
-  std::fprintf(out, "File Len:     %08x, %ld\n", hd.fileLen, AsLong(hd.fileLen));
-  std::fprintf(out, "POI Data Len: %08x, %ld\n", hd.poiDataLen, AsLong(hd.poiDataLen));
-  std::fprintf(out, "Data1 Addr:   %08x, %ld\n", hd.data1Addr, AsLong(hd.data1Addr));
-  std::fputs("\n", out);
+  VtxbPrintHeader(h->out, h->header);
 }
 
 void VttbPrintIndex(VttbHandle* h) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "access/cache.h"
+#include "access/header.h"
 #include "access/tablist.h"
 
 // Table numbers of the master index that the readers use. Tables that hold
@@ -48,18 +49,7 @@ enum VttbTable {
 constexpr uint32_t kVttbHeaderSize = 256;
 constexpr uint32_t kVttbIndexEnd = 860;
 
-struct VttbHeader {
-  char magic[5];
-  uint16_t version;
-  uint16_t subVersion;
-  char* subName;
-  uint16_t int1;
-  uint16_t int2;
-  uint16_t int3;
-  uint32_t fileLen;
-  uint32_t poiDataLen;
-  uint32_t data1Addr;
-};
+using VttbHeader = VtxbHeader;
 
 struct VttbHandle {
   char* fileName;  // the path opened, ".tab" appended where it was
