@@ -62,7 +62,7 @@ inline uint64_t VtpbEntryLimit(const VtpbHandle* handle, uint64_t entrySize) {
 }
 
 // Releases the POI side's process-wide tables (the string index tree, the
-// dump's category table and name families) and empties them, so that the next operation
-// that needs one loads it from its own file as in a new process. For hosts
-// that run several commands in one process.
+// dump's category table and name families) and empties them, so that the
+// next operation that needs one loads it from its own file as in a new
+// process. For hosts that run several commands in one process.
 void VtpbResetProcessTables();
