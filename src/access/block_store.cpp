@@ -12,9 +12,12 @@ namespace {
 
 constexpr uint32_t kBlockShift = 13;
 constexpr uint32_t kBlockSize = 1u << kBlockShift;  // 8 KiB, aligned in the file
-// At most this many blocks for all files together (2 MiB); the least
-// recently used one makes room.
-constexpr size_t kMaxBlocks = 256;
+// At most this many blocks for all files together (32 MiB): enough to keep
+// the tables of a national address file and its POI texts whole, which the
+// lookups of a POI listing visit in no particular order. When all are in
+// use, they are reused in the order they were taken (a ring), so that
+// making room costs nothing however many blocks there are.
+constexpr size_t kMaxBlocks = 4096;
 
 struct FileBlocks;
 
@@ -22,7 +25,6 @@ struct Block {
   FileBlocks* file = nullptr;  // null: free
   uint32_t index = 0;          // block number in the file
   uint32_t len = 0;            // bytes the file had there (less at its end)
-  uint64_t used = 0;           // last use, for the choice of a block to reuse
   uint8_t data[kBlockSize];
 };
 
@@ -35,7 +37,7 @@ struct FileBlocks {
 
 std::unordered_map<const FileCache*, FileBlocks> gFiles;
 std::vector<std::unique_ptr<Block>> gBlocks;
-uint64_t gClock = 0;
+size_t gNextReuse = 0;  // the ring's next block to reuse once all are taken
 // The file looked up last: most refills in a row are for one file.
 const FileCache* gLastCache = nullptr;
 FileBlocks* gLastFile = nullptr;
@@ -63,16 +65,13 @@ void Forget(Block* b) {
 
 Block* FreeBlock() {
   if (gBlocks.size() < kMaxBlocks) {
-    gBlocks.push_back(std::make_unique<Block>());
+    gBlocks.push_back(std::unique_ptr<Block>(new Block));  // data left unset: it is read into
     return gBlocks.back().get();
   }
-  Block* oldest = gBlocks[0].get();
-  for (const auto& b : gBlocks) {
-    if (!b->file) return b.get();
-    if (b->used < oldest->used) oldest = b.get();
-  }
-  Forget(oldest);
-  return oldest;
+  Block* reuse = gBlocks[gNextReuse].get();
+  gNextReuse = (gNextReuse + 1) % gBlocks.size();
+  Forget(reuse);
+  return reuse;
 }
 
 // Block index of the file, read when it is not in memory; null when the
@@ -91,7 +90,6 @@ Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
     b->len = static_cast<uint32_t>(n);
     f.byIndex[index] = b;
   }
-  b->used = ++gClock;
   return b;
 }
 

@@ -13,17 +13,43 @@ void PrintPoiExcelHeader(FILE* out) {
 }
 
 void PrintPoiExcelLine(FILE* out, const char* name, const char* subName, const VtxbPoi& p) {
-  std::fprintf(out, "%s;%s;%s;%s;%s;%s;%.6f;%.6f", EmptyIfNull(name), EmptyIfNull(subName), p.name, p.phone,
-               p.street, p.house, AsDouble(p.lon), AsDouble(p.lat));
+  // The line is assembled and written in one piece: it is printed once per
+  // POI of a national listing. The texts are copied as "%s" copies them and
+  // the degrees formatted with "%.6f".
+  char line[4096];  // two names of at most 255, 22 fields of at most 63, the degrees
+  char* at = line;
+  auto text = [&at](const char* s) {
+    size_t n = std::strlen(s);
+    std::memcpy(at, s, n);
+    at += n;
+  };
+  auto field = [&](const char* s) {
+    *at++ = ';';
+    text(s);
+  };
+  text(EmptyIfNull(name));
+  field(EmptyIfNull(subName));
+  field(p.name);
+  field(p.phone);
+  field(p.street);
+  field(p.house);
+  char degrees[800];  // "%.6f" of the largest double takes 316 characters
+  int n = std::snprintf(degrees, sizeof degrees, ";%.6f;%.6f", AsDouble(p.lon), AsDouble(p.lat));
+  if (n > 0) text(degrees);
   for (int i = 0; i < 3; i++) {
     if (p.addrValid[i]) {
-      std::fprintf(out, ";%s;%s;%s;%s;%s;%s", p.addrStreet[i], p.addrStrTyp[i], p.addrPlz[i], p.addrCity[i],
-                   p.addrPlzDetail[i], p.addrCityDetail[i]);
+      field(p.addrStreet[i]);
+      field(p.addrStrTyp[i]);
+      field(p.addrPlz[i]);
+      field(p.addrCity[i]);
+      field(p.addrPlzDetail[i]);
+      field(p.addrCityDetail[i]);
     } else {
-      std::fputs(";;;;;;", out);
+      text(";;;;;;");
     }
   }
-  std::fputc('\n', out);
+  *at++ = '\n';
+  std::fwrite(line, 1, static_cast<size_t>(at - line), out);
 }
 
 void PrintPoiSetExcel(FILE* out, const VtpbPoiSet* set) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -195,3 +196,39 @@ TEST(PoiSetBlocks, PrintsReadableBlocks) {
 }
 
 }  // namespace
+
+// A line is assembled in one piece: the longest texts and degrees of the
+// largest magnitude still print exactly as the formats print them.
+TEST(PoiSetExcel, LongestFieldsPrintAsTheFormatsPrintThem) {
+  VtxbPoi p;
+  std::memset(&p, 'x', sizeof p);
+  auto fill = [](char* field) { field[63] = 0; };
+  for (char* f : {p.name, p.phone, p.street, p.house}) fill(f);
+  for (int i = 0; i < 3; i++) {
+    p.addrValid[i] = 1;
+    for (char* f : {p.addrStreet[i], p.addrStrTyp[i], p.addrPlz[i], p.addrCity[i], p.addrPlzDetail[i],
+                    p.addrCityDetail[i]}) {
+      fill(f);
+    }
+  }
+  p.lon = -1.7976931348623157e308;
+  p.lat = 1e300;
+  std::string name(255, 'N');
+  TempDir dir;
+  std::string mine = dir.File("mine.txt");
+  std::string ref = dir.File("ref.txt");
+  FILE* f = std::fopen(mine.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  PrintPoiExcelLine(f, name.c_str(), nullptr, p);
+  std::fclose(f);
+  f = std::fopen(ref.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "%s;%s;%s;%s;%s;%s;%.6f;%.6f", name.c_str(), "", p.name, p.phone, p.street, p.house, p.lon, p.lat);
+  for (int i = 0; i < 3; i++) {
+    std::fprintf(f, ";%s;%s;%s;%s;%s;%s", p.addrStreet[i], p.addrStrTyp[i], p.addrPlz[i], p.addrCity[i],
+                 p.addrPlzDetail[i], p.addrCityDetail[i]);
+  }
+  std::fprintf(f, "\n");
+  std::fclose(f);
+  EXPECT_EQ(ReadFileBytes(mine), ReadFileBytes(ref));
+}
