@@ -16,7 +16,6 @@ constexpr uint32_t kTitleSize = 0x20;
 constexpr uint32_t kScaleRecordSize = 20;
 constexpr int kScaleCount = 24;
 constexpr int kFixedIconCount = 15;
-constexpr uint32_t kPageEntrySize = 56;
 
 // The file being laid out: parts at chosen offsets, gaps zero-filled, no
 // part over another.
