@@ -10,24 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "writer/byte_writer.h"
 #include "writer/poi_data.h"
 #include "writer/poi_text.h"
 #include "writer/poi_writer.h"
 
 namespace {
-
-double BestSeconds(const std::string& command, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; i++) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 writer::Bytes SyntheticPoiFile(size_t data1Bytes, uint32_t pois) {
   std::vector<writer::PoiText> texts;

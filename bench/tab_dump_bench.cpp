@@ -15,21 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "writer/tab_writer.h"
 
 namespace {
-
-double BestSeconds(const std::string& command, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; i++) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 uint32_t Mix(uint32_t x) {
   x ^= x >> 16;

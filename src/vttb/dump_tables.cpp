@@ -27,6 +27,18 @@ void RowHead(DumpOut& o, uint32_t i, uint32_t v) {
   o.Put(" --> ", 5);
 }
 
+// Calls row(i, v) for each element of table t from 0 on, up to the first
+// value that cannot be read (and no further than the file's bits can hold).
+template <class Row>
+void WalkValues(VttbHandle* h, int t, Row row) {
+  uint32_t limit = VttbWalkLimit(h, t);
+  for (uint32_t i = 0; i < limit; i++) {
+    uint32_t v;
+    if (!GetVal(h, t, i, &v)) break;
+    row(i, v);
+  }
+}
+
 bool Printable(VttbHandle* h, int t) { return h && h->out && t >= 0 && t < kVttbTableCount; }
 
 // Digits of a value of b bits under the generic printer's value format.
@@ -77,10 +89,7 @@ void VttbPrintTab(VttbHandle* h, int t) {
   uint32_t lo = 0xFFFFFFFFu;
   uint32_t hi = 0;
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     if (v < lo) lo = v;
     if (v > hi) hi = v;
     o.Put("    ", 4);
@@ -88,7 +97,7 @@ void VttbPrintTab(VttbHandle* h, int t) {
     o.Put(": ", 2);
     o.Hex(v, digits);
     o.Put("\n", 1);
-  }
+  });
   o.Put("    ", 4);
   o.Put(Rule(40));
   o.Put("    Min1 = ");
@@ -127,10 +136,7 @@ void VttbPrintBitNames(VttbHandle* h, int t) {
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     o.Put("    ", 4);
     o.Hex(i, 4);
     o.Put(":  ", 3);
@@ -138,7 +144,7 @@ void VttbPrintBitNames(VttbHandle* h, int t) {
     o.Put("  -->  ", 7);
     o.Quoted(v != 0 ? PoolText(pool, v - 1) : "");
     o.Put("\n", 1);
-  }
+  });
 }
 
 void VttbPrintTab10(VttbHandle* h, int t) {
@@ -147,10 +153,7 @@ void VttbPrintTab10(VttbHandle* h, int t) {
   TabCopy pool(h, kVttbNamePool);
   TabCopy names(h, kVttbCityName);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     RowHead(o, i, v);
     const char* text = "";
     uint32_t w;
@@ -161,7 +164,7 @@ void VttbPrintTab10(VttbHandle* h, int t) {
     }
     o.Quoted(text);
     o.Put("\n", 1);
-  }
+  });
   o.Put("\n", 1);
 }
 
@@ -171,10 +174,7 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
   TabCopy pool(h, kVttbNamePool);
   TabCopy names(h, nameTab);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     RowHead(o, i, v);
     const char* text = "";
     uint32_t w;
@@ -185,7 +185,7 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab) {
     }
     o.Quoted(text);
     o.Put("\n", 1);
-  }
+  });
   o.Put("\n", 1);
 }
 
@@ -194,14 +194,11 @@ void VttbPrintTab24(VttbHandle* h, int t) {
   VttbPrintTabHeader(h, t);
   TabCopy pool(h, kVttbNamePool);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     RowHead(o, i, v);
     o.Quoted(v != 0 ? PoolText(pool, v - 1) : "");
     o.Put("\n", 1);
-  }
+  });
   o.Put("\n", 1);
 }
 
@@ -209,10 +206,7 @@ void VttbPrintTab25(VttbHandle* h, int t) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     RowHead(o, i, v);
     // The type record is read as the address lookups read it: within its
     // record, and the empty text where it does not exist.
@@ -220,7 +214,7 @@ void VttbPrintTab25(VttbHandle* h, int t) {
     VttbTypeText(h, v, text, sizeof text);
     o.Quoted(text);
     o.Put("\n", 1);
-  }
+  });
   o.Put("\n", 1);
 }
 
@@ -233,17 +227,14 @@ void VttbPrintTab26(VttbHandle* h, int t) {
   TabCopy plzOf(h, kVttbPlzDetail);
   TabCopy plzName(h, kVttbPlzName);
   DumpOut o(h->out);
-  uint32_t limit = VttbWalkLimit(h, t);
-  for (uint32_t i = 0; i < limit; i++) {
-    uint32_t v;
-    if (!GetVal(h, t, i, &v)) break;
+  WalkValues(h, t, [&](uint32_t i, uint32_t v) {
     RowHead(o, i, v);
     if (v != 0) {
       PrintChain(o, cityOf, cityName, pool, v - 1);
       PrintChain(o, plzOf, plzName, pool, v - 1);
     }
     o.Put("\n", 1);
-  }
+  });
   o.Put("\n", 1);
 }
 
