@@ -261,7 +261,18 @@ int GetLine16(int fd, const char** textOut) {
   static char line[256];
   int count = 0;
   int stored = 0;
+  ReadAhead* ra = fd >= 0 ? ReadAheadFor(fd) : nullptr;
   for (;;) {
+    // Whole units already read ahead are taken straight from the buffer; a
+    // unit split at its end goes through Read, which refills it.
+    if (ra && ra->end - ra->pos >= 2) {
+      const uint8_t* unit = ra->buf.data() + ra->pos;
+      ra->pos += 2;
+      count++;
+      if (unit[0] == 0) break;
+      if (stored < 255) line[stored++] = static_cast<char>(unit[0]);
+      continue;
+    }
     uint8_t unit[2];
     if (Read(fd, &unit[0], 1) != 1) break;
     if (Read(fd, &unit[1], 1) != 1) break;

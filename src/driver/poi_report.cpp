@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "access/fixed.h"
 #include "access/print.h"
 
 void PrintPoiExcelHeader(FILE* out) {
@@ -16,7 +17,7 @@ void PrintPoiExcelLine(FILE* out, const char* name, const char* subName, const V
   // The line is assembled and written in one piece: it is printed once per
   // POI of a national listing. The texts are copied as "%s" copies them and
   // the degrees formatted with "%.6f".
-  char line[4096];  // two names of at most 255, 22 fields of at most 63, the degrees
+  char line[4096];  // two names of at most 255, 22 fields of at most 63, two of kFixed6Max
   char* at = line;
   auto text = [&at](const char* s) {
     size_t n = std::strlen(s);
@@ -33,9 +34,10 @@ void PrintPoiExcelLine(FILE* out, const char* name, const char* subName, const V
   field(p.phone);
   field(p.street);
   field(p.house);
-  char degrees[800];  // "%.6f" of the largest double takes 316 characters
-  int n = std::snprintf(degrees, sizeof degrees, ";%.6f;%.6f", AsDouble(p.lon), AsDouble(p.lat));
-  if (n > 0) text(degrees);
+  *at++ = ';';
+  at = AppendFixed6(at, p.lon);
+  *at++ = ';';
+  at = AppendFixed6(at, p.lat);
   for (int i = 0; i < 3; i++) {
     if (p.addrValid[i]) {
       field(p.addrStreet[i]);

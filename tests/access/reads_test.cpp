@@ -197,6 +197,23 @@ TEST(GetLine16, LongTextIsCutButConsumedToItsTerminator) {
   EXPECT_STREQ(text, "");
 }
 
+// Sequential reads come in blocks of 64 KiB; after one odd byte a unit
+// straddles the end of the first block.
+TEST(GetLine16, UnitAcrossTheReadBlocks) {
+  ByteWriter w;
+  w.U8(7).Text16(std::string(32763, 'y')).Text16("boundary").Text16("after");
+  OpenFile f(w.Data(), /*withCache=*/false);
+  uint8_t b = 0;
+  ASSERT_EQ(GetU8(f.Fd(), &b), 1);
+  const char* text = nullptr;
+  EXPECT_EQ(GetLine16(f.Fd(), &text), 32764);
+  EXPECT_EQ(GetLine16(f.Fd(), &text), 9);
+  EXPECT_STREQ(text, "boundary");
+  EXPECT_EQ(GetLine16(f.Fd(), &text), 6);
+  EXPECT_STREQ(text, "after");
+  EXPECT_EQ(GetLine16(f.Fd(), &text), 0);
+}
+
 TEST(GetBitsAddr, ReadsLeastSignificantBitFirst) {
   struct Case {
     uint32_t byteAddr;
