@@ -9,10 +9,12 @@
 #include "access/reads.h"
 
 namespace {
-// The shortest window is 32768 >> 6 = 512 bytes.
-constexpr uint32_t kCacheMaxShrink = 6;
+// The shortest window is 32768 >> 9 = 64 bytes: a lookup that jumps takes a
+// few bytes, and a longer window would only be copied for nothing.
+constexpr uint32_t kCacheMaxShrink = 9;
 }  // namespace
 
+uint64_t gReadComplaints = 0;
 FileCache** gCaches = nullptr;
 int32_t gCacheCount = 0;
 
@@ -47,18 +49,14 @@ void CacheFree(FileCache* cache) {
   std::free(cache);
 }
 
-int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
+int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
   if (!slot) return 0;
   if (len > kCacheWindow) {
+    gReadComplaints++;
     std::fprintf(stderr, "WARNING: ReadCache(): cache too small: have: %d, need %ld\n",
                  static_cast<int>(kCacheWindow), AsLong(len));
   }
-  // The end is computed in 64 bits so that a range that wraps past 4 GiB
-  // can never pass for a hit and be copied from outside the window.
-  if (slot->valid && addr >= slot->first &&
-      static_cast<uint64_t>(addr) + len <= static_cast<uint64_t>(slot->last) + 1) {
-    return 1;
-  }
+  if (CacheHit(slot, addr, len)) return 1;  // never for more than a window
   // A refill that continues the window (a walk) doubles the window, up to
   // its full size; one that jumps elsewhere (a lookup) reads the current
   // size and halves it for the next jump. Either way the window starts at
@@ -77,6 +75,7 @@ int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
     slot->first = 0;
     slot->last = 0;
     std::memset(slot->buf, 0, sizeof(slot->buf));
+    gReadComplaints++;
     std::fprintf(stderr, "WARNING: ReadCache(): read (addr=%lx) returned ERROR!\n", AsULong(addr));
     return 0;
   }

@@ -18,6 +18,11 @@ struct CacheSlot {
   uint32_t shrink;
 };
 
+// How many read warnings the cache and the bit reads have printed so far. A
+// lookup during which none was printed read nothing but the file's bytes,
+// so its answer may be kept and given again without reading.
+extern uint64_t gReadComplaints;
+
 struct FileCache {
   int32_t fd;
   CacheSlot slots[2];
@@ -31,8 +36,25 @@ FileCache* CacheNew(int fd);
 CacheSlot* CacheGet(int fd, int slotNo);
 void CacheFree(FileCache* cache);
 
-// Makes slot hold the len bytes at addr; 1 on success, 0 on failure.
-int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len);
+// Makes slot hold the len bytes at addr (refilling it when they are not all
+// held); 1 on success, 0 on failure.
+int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len);
+
+// True when the valid slot holds all len bytes at addr. The end is computed
+// in 64 bits so that a range that wraps past 4 GiB can never pass for a hit
+// and be copied from outside the window.
+inline bool CacheHit(const CacheSlot* slot, uint32_t addr, uint32_t len) {
+  return slot->valid && addr >= slot->first &&
+         static_cast<uint64_t>(addr) + len <= static_cast<uint64_t>(slot->last) + 1;
+}
+
+// Makes slot hold the len bytes at addr; 1 on success, 0 on failure. A hit
+// is answered here: the table walks of the lookups ask for a few bytes at a
+// time, nearly always of the window they used last.
+inline int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
+  if (slot && CacheHit(slot, addr, len)) return 1;
+  return CacheRefill(fd, slot, addr, len);
+}
 
 // True when the valid slot holds the byte at addr.
 inline bool CacheHolds(const CacheSlot* slot, uint32_t addr) {

@@ -291,6 +291,33 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
   if (fd < 0 || width > 32) return -1;
   if (!slot) slot = CacheGet(fd, 0);
   if (!slot) return -1;
+  // All the value's bytes in the window (the common case): taken from there
+  // in one go, after bringing the window in for the first byte as the
+  // byte-by-byte way below would. Positions that wrap past 4 GiB take that
+  // way, which wraps them as it always has.
+  if (width > 0 && bitOffset <= UINT32_MAX - 31u) {
+    const uint32_t a = byteAddr + bitOffset / 8;
+    const uint32_t z = byteAddr + (bitOffset + static_cast<uint32_t>(width) - 1u) / 8;
+    if (a >= byteAddr && z >= a) {
+      if (!CacheHit(slot, a, 1)) {
+        CacheValidate(fd, slot, a, 1);
+        if (!CacheHolds(slot, a)) {
+          gReadComplaints++;
+          std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
+                       AsULong(slot->first), AsULong(slot->last));
+          return -1;
+        }
+      }
+      if (z <= slot->last) {
+        const uint8_t* from = slot->buf + (a - slot->first);
+        uint64_t bytes = 0;
+        for (uint32_t i = 0; i <= z - a; i++) bytes |= static_cast<uint64_t>(from[i]) << (8 * i);
+        const uint64_t mask = (uint64_t{1} << width) - 1u;
+        *valueOut = static_cast<uint32_t>((bytes >> (bitOffset % 8)) & mask);
+        return 1;
+      }
+    }
+  }
   uint32_t value = 0;
   // Bits are gathered byte by byte: every bit of a byte that was brought
   // into the window is a hit, so this reads exactly what a bitwise walk reads.
@@ -299,6 +326,7 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
     uint32_t a = byteAddr + k / 8;
     CacheValidate(fd, slot, a, 1);
     if (!CacheHolds(slot, a)) {
+      gReadComplaints++;
       std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
                    AsULong(slot->first), AsULong(slot->last));
       *valueOut = value;

@@ -74,7 +74,12 @@ const char* VtxbTabGetLine(int fd, VtxbTabList* list, int32_t n, uint32_t offset
 void VtxbTabCopyLine(int fd, VtxbTabList* list, int32_t n, uint32_t offset, char* buf, int size) {
   if (!buf || size < 2) return;
   buf[0] = 0;
-  const char* text = VtxbTabGetLine(fd, list, n, offset);
+  VtxbCopyText(VtxbTabGetLine(fd, list, n, offset), buf, size);
+}
+
+void VtxbCopyText(const char* text, char* buf, int size) {
+  if (!buf || size < 2) return;
+  buf[0] = 0;
   if (!text) return;
   size_t room = static_cast<size_t>(size - 1);
   size_t len = std::strlen(text);

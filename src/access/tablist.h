@@ -46,3 +46,5 @@ const char* VtxbTabGetLine(int fd, VtxbTabList* list, int32_t n, uint32_t offset
 
 // The same text copied into buf (at most size - 1 characters, NUL-padded).
 void VtxbTabCopyLine(int fd, VtxbTabList* list, int32_t n, uint32_t offset, char* buf, int size);
+// What VtxbTabCopyLine stores for a text it has read (null: no text).
+void VtxbCopyText(const char* text, char* buf, int size);

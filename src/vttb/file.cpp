@@ -4,6 +4,7 @@
 
 #include "access/alloc.h"
 #include "access/open_file.h"
+#include "vttb/lookup.h"
 #include "access/reads.h"
 #include "vttb/vttb.h"
 
@@ -39,6 +40,7 @@ void VTTB_Close(VttbHandle* handle) {
   if (!handle) return;
   std::free(handle->fileName);
   std::free(handle->header.subName);
+  VttbFreeNameMemo(handle->names);
   VtxbTabListFree(handle->tabs);
   CloseCachedFile(handle->fd, handle->cache);
   std::free(handle);

@@ -1,22 +1,73 @@
 #include "vttb/lookup.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "access/reads.h"
 #include "vttb/street.h"
+
+// The four names of a city/PLZ entry, once found: a national POI listing
+// asks for the same few thousand entries a hundred thousand times, and each
+// answer costs two table values and a text at random places. Only answers
+// found without a read warning are kept, so every warning is still printed
+// as often as without the memo.
+struct VttbNameMemo {
+  static constexpr uint32_t kUnknown = 0, kUntouched = 1, kNoText = 2, kText = 3;
+  // Bounds on what is kept, whatever the file's counts say.
+  static constexpr uint32_t kMaxEntries = 1u << 20;
+  static constexpr size_t kMaxPool = size_t{16} << 20;
+  // Per reference table (city brief, city detail, PLZ brief, PLZ detail) and
+  // entry: one of the codes above, or kText plus the text's place in pool.
+  std::vector<uint32_t> answer[4];
+  std::string pool;
+};
+
+void VttbFreeNameMemo(VttbNameMemo* memo) { delete memo; }
 
 namespace {
 
 // Name of the item that reference table refTab names at index, through the
 // name table nameTab (city or PLZ) into the pool: refTab at index -> item
-// plus one -> nameTab -> pool offset plus one.
-void CopyItemName(VttbHandle* h, int refTab, int nameTab, uint32_t index, char* out, int outSize) {
-  if (!out || outSize < 1) return;
+// plus one -> nameTab -> pool offset plus one. Gives the answer's code as
+// the memo keeps it, and the text in *text.
+uint32_t FindItemName(VttbHandle* h, int refTab, int nameTab, uint32_t index, const char** text) {
   uint32_t a;
   uint32_t b;
-  if (!VtxbTabGetVal(h->fd, h->tabs, refTab, index, &a) || a == 0) return;
-  if (!VtxbTabGetVal(h->fd, h->tabs, nameTab, a - 1, &b) || b == 0) return;
-  VtxbTabCopyLine(h->fd, h->tabs, kVttbNamePool, b - 1, out, outSize - 1);
+  if (!VtxbTabGetVal(h->fd, h->tabs, refTab, index, &a) || a == 0) return VttbNameMemo::kUntouched;
+  if (!VtxbTabGetVal(h->fd, h->tabs, nameTab, a - 1, &b) || b == 0) return VttbNameMemo::kUntouched;
+  *text = VtxbTabGetLine(h->fd, h->tabs, kVttbNamePool, b - 1);
+  return *text ? VttbNameMemo::kText : VttbNameMemo::kNoText;
+}
+
+// Copies that name into out (at most outSize - 2 characters, NUL-padded);
+// a broken chain leaves out as it was. kind: refTab's place in the memo.
+void CopyItemName(VttbHandle* h, int kind, int refTab, int nameTab, uint32_t index, char* out, int outSize) {
+  if (!out || outSize < 1) return;
+  if (!h->names) h->names = new VttbNameMemo();
+  std::vector<uint32_t>& answers = h->names->answer[kind];
+  if (answers.empty()) {
+    const uint32_t entries = VttbWalkLimit(h, refTab);
+    answers.assign(entries < VttbNameMemo::kMaxEntries ? entries : VttbNameMemo::kMaxEntries, VttbNameMemo::kUnknown);
+  }
+  uint32_t code = index < answers.size() ? answers[index] : VttbNameMemo::kUnknown;
+  const char* text = nullptr;
+  if (code >= VttbNameMemo::kText) {
+    text = h->names->pool.c_str() + (code - VttbNameMemo::kText);
+  } else if (code == VttbNameMemo::kUnknown) {
+    const uint64_t complaints = gReadComplaints;
+    code = FindItemName(h, refTab, nameTab, index, &text);
+    std::string& pool = h->names->pool;
+    if (index < answers.size() && complaints == gReadComplaints) {
+      if (code != VttbNameMemo::kText) {
+        answers[index] = code;
+      } else if (pool.size() < VttbNameMemo::kMaxPool) {
+        answers[index] = VttbNameMemo::kText + static_cast<uint32_t>(pool.size());
+        pool.append(text).push_back(0);
+      }
+    }
+  }
+  if (code != VttbNameMemo::kUntouched) VtxbCopyText(text, out, outSize - 1);
 }
 
 }  // namespace
@@ -100,10 +151,10 @@ void VttbGetStreetCity(VttbHandle* h, uint32_t streetIdx, uint32_t poiNr, char* 
   }
   VttbStreetFree(street);
   if (!found) return;
-  CopyItemName(h, kVttbCityBrief, kVttbCityName, entry, cityBrief, cityBriefSize);
-  CopyItemName(h, kVttbCityDetail, kVttbCityName, entry, cityDetail, cityDetailSize);
-  CopyItemName(h, kVttbPlzBrief, kVttbPlzName, entry, plzBrief, plzBriefSize);
-  CopyItemName(h, kVttbPlzDetail, kVttbPlzName, entry, plzDetail, plzDetailSize);
+  CopyItemName(h, 0, kVttbCityBrief, kVttbCityName, entry, cityBrief, cityBriefSize);
+  CopyItemName(h, 1, kVttbCityDetail, kVttbCityName, entry, cityDetail, cityDetailSize);
+  CopyItemName(h, 2, kVttbPlzBrief, kVttbPlzName, entry, plzBrief, plzBriefSize);
+  CopyItemName(h, 3, kVttbPlzDetail, kVttbPlzName, entry, plzDetail, plzDetailSize);
 }
 
 int VttbPlzIdxToCityIdx(VttbHandle* h, uint32_t plzIdx, uint32_t* cityIdx) {

@@ -27,6 +27,9 @@ void VttbGetStreetCity(VttbHandle* handle, uint32_t streetIdx, uint32_t poiNr, c
                        char* plzBrief, int plzBriefSize, char* cityDetail, int cityDetailSize, char* plzDetail,
                        int plzDetailSize);
 
+// Releases what the lookups keep for a handle.
+void VttbFreeNameMemo(VttbNameMemo* memo);
+
 // The 0-based city of PLZ plzIdx, through its first street's default
 // city/PLZ entry: 1 and the city, or 0 when the chain breaks. City 0 is a
 // city like any other.

@@ -51,6 +51,8 @@ constexpr uint32_t kVttbIndexEnd = 860;
 
 using VttbHeader = VtxbHeader;
 
+struct VttbNameMemo;
+
 struct VttbHandle {
   char* fileName;  // the path opened, ".tab" appended where it was
   int fd;
@@ -61,6 +63,8 @@ struct VttbHandle {
   // Size of the file on disk: no count read from the file may make the
   // reader allocate more entries than this many bytes could describe.
   uint64_t fileSize;
+  // City and PLZ names found through the city/PLZ entries (lookup.cpp).
+  VttbNameMemo* names;
 };
 
 // Opens a TAB file; a path without ".tab" (in any letter case) anywhere in

@@ -176,14 +176,15 @@ TEST(CacheValidate, JumpsShortenTheWindowAndWalksLengthenIt) {
     uint32_t windowLen;  // last - first + 1 afterwards
   };
   const Step steps[] = {
-      {0, 4, 32768},         {100000, 4, 16384},   {50000, 4, 8192},     {150000, 4, 4096},
-      {10000, 4, 2048},      {120000, 4, 1024},    {60000, 4, 512},      {170000, 4, 512},
-      {170000 + 510, 4, 1024},   // runs past the window: a walk doubles it
-      {170000 + 510 + 1024, 1, 2048},
+      {0, 4, 32768},       {100000, 4, 16384}, {50000, 4, 8192}, {150000, 4, 4096}, {10000, 4, 2048},
+      {120000, 4, 1024},   {60000, 4, 512},    {170000, 4, 256}, {20000, 4, 128},   {80000, 4, 64},
+      {90000, 4, 64},      // no shorter than 64 bytes
+      {90000 + 62, 4, 128},  // runs past the window: a walk doubles it
+      {90000 + 62 + 128, 1, 256},
       {200000, 3000, 3000},  // a jump never reads less than is asked for
-      {250000, 8, 1024},     // the walk had brought jumps back to 2 KiB
+      {250000, 8, 128},      // the walks had brought jumps back to 256 bytes
       {299990, 8, 10},       // the file ends first
-      {0, 4, 512},
+      {0, 4, 64},
   };
   std::vector<uint8_t> buf(4000);
   CaptureStderr();

@@ -125,6 +125,25 @@ TEST(AddressLookup, BrokenLinksEmptyOnlyTheirTexts) {
   }
 }
 
+// Names found once are given again without reading; a lookup that printed
+// read warnings is made anew each time, warnings and all.
+TEST(AddressLookup, RepeatedLookupsAnswerAndWarnAlike) {
+  TempDir dir;
+  TabFile f = Town();
+  f.overrides[21].addr = 0x7FFFFFF0u;  // the brief cities lie beyond the file
+  TabPtr tab = OpenTab(dir, f);
+  ASSERT_TRUE(tab);
+  const std::string address = "Hauptstrasse|Strasse||12345|Bergdorf|12345 / - / -";
+  for (int round = 0; round < 3; round++) {
+    std::string err;
+    EXPECT_EQ(Lookup(tab.get(), 1, &err), address) << round;
+    EXPECT_EQ(err,
+              "WARNING: ReadCache(): read (addr=7ffffff0) returned ERROR!\n"
+              "ERROR: GetBitsAddr(): byteAddr(2147483632) not in [0..0]\n")
+        << round;
+  }
+}
+
 TEST(AddressLookup, CityOfPlz) {
   struct Case {
     const char* what;
