@@ -21,5 +21,7 @@ void VtmpPrintHeader(const VtmpHandle* handle);
 void VtmpWriteIconFiles(VtmpHandle* handle);
 // Writes a P6 image of cols x rows pixels whose first row lies at addr.
 void IconToFile(VtmpHandle* handle, const char* fileName, uint32_t addr, uint32_t cols, uint32_t rows);
+// Reads a page block that runs past the end of the file into pages (its
+// warnings come here); a block inside the file is left for VtmpPagesPrint.
 void VtmpPagesReadIndex(VtmpHandle* handle);
 void VtmpPagesPrint(const VtmpHandle* handle);

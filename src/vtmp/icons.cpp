@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "access/reads.h"
 #include "platform/platform.h"
@@ -9,21 +10,24 @@ void IconToFile(VtmpHandle* h, const char* fileName, uint32_t addr, uint32_t col
   if (cols > kVtmpIconMaxCols || rows > kVtmpIconMaxRows) return;
   FILE* f = PlatOpenBinaryOut(fileName);
   if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", static_cast<int>(cols), static_cast<int>(rows));
+  char head[40];
+  int headLen = std::snprintf(head, sizeof head, "P6\n%d %d\n255\n", static_cast<int>(cols), static_cast<int>(rows));
   const uint32_t rowLen = 3 * cols;
-  uint8_t row[3 * kVtmpIconMaxCols];
-  for (uint32_t r = 0; r < rows; r++) {
+  // The whole image is assembled first and written in one piece.
+  std::vector<uint8_t> image(static_cast<size_t>(headLen) + static_cast<size_t>(rows) * rowLen, 0);
+  std::memcpy(image.data(), head, static_cast<size_t>(headLen));
+  uint8_t* row = image.data() + headLen;
+  for (uint32_t r = 0; r < rows; r++, row += rowLen) {
     // Row r lies r rows behind the address handed over; a row that is not
     // in the file (or not in the 32-bit address range) is written as zeros.
     uint64_t at = static_cast<uint64_t>(addr) + static_cast<uint64_t>(r) * rowLen;
-    std::memset(row, 0, rowLen);
     if (rowLen > 0 && at + rowLen <= 0xFFFFFFFFull) {
       if (GetBytesAddr(h->fd, static_cast<uint32_t>(at), row, rowLen) != static_cast<long>(rowLen)) {
         std::memset(row, 0, rowLen);
       }
     }
-    std::fwrite(row, 1, rowLen, f);
   }
+  std::fwrite(image.data(), 1, image.size(), f);
   std::fclose(f);
 }
 

@@ -64,6 +64,8 @@ struct VtmpHandle {
   VtmpHeader header;
   VtmpIcon mapIcon1[kVtmpIconSlots];  // scale icons
   VtmpIcon mapIcon2[kVtmpIconSlots];  // the first 15 hold the fixed icons
+  // Null with a pageCount when the whole page block lies inside the file:
+  // VtmpPagesPrint then reads the entries itself as it prints them.
   VtmpPage* pages;
   uint32_t pageCount;
   uint32_t pagesFirst;

@@ -15,14 +15,19 @@ TEST(Hex, MatchesPrintfForEveryByteAndWidth) {
     std::snprintf(ref, sizeof ref, "%02x ", b);
     ASSERT_STREQ(mine, ref);
   }
-  const uint32_t values[] = {0, 1, 0xf, 0x10, 0xabc, 0x123456, 0x80000000u, 0xffffffffu};
+  const uint32_t values[] = {0, 1, 0xf, 0x10, 0xabc, 0x123456, 0x1234567, 0x10000000, 0x80000000u, 0xffffffffu};
   for (uint32_t v : values) {
-    for (int digits = 1; digits <= 8; digits++) {
+    for (int digits = 0; digits <= 10; digits++) {
       char mine[16];
       char ref[16];
       *AppendHex(mine, v, digits) = 0;
       std::snprintf(ref, sizeof ref, "%0*x", digits, v);
       ASSERT_STREQ(mine, ref) << v << " " << digits;
+      *AppendHexPadded(mine, v, digits, '0') = 0;
+      ASSERT_STREQ(mine, ref) << v << " padded " << digits;
+      *AppendHexPadded(mine, v, digits, ' ') = 0;
+      std::snprintf(ref, sizeof ref, "%*x", digits, v);
+      ASSERT_STREQ(mine, ref) << v << " blank-padded " << digits;
     }
   }
 }

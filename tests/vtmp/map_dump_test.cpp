@@ -197,6 +197,32 @@ TEST(MapDump, TruncatedFile) {
   EXPECT_EQ(ReadFileBytes(dir.File("MapIcon2_01.ppm")), "P6\n0 0\n255\n");
 }
 
+// A file cut inside the fourth short of the first page entry: the fields
+// before the cut keep their values, the cut one and all after it read as 0,
+// each read past the end warning as it comes.
+TEST(MapDump, FileCutInsidePageEntries) {
+  TempDir dir;
+  Bytes full = writer::BuildMapFile(DumpFixture());
+  ASSERT_TRUE(writer::WriteFile(dir.File("wce_a.map"), Bytes(full.begin(), full.begin() + 0x86b8 + 11)));
+  ToolRun r = RunNavdump({"-file", "wce_a.map", "dump"}, dir.Path());
+  EXPECT_EQ(r.status, 0);
+  std::string pages = std::string(kOpener) + "008698: Pages\n" + kRule +
+                      "0012    1   22  333    0      0      0 000000 000000 000000 000000 000000 000000      0      0      0\n"
+                      "0000    0    0    0    0      0      0 000000 000000 000000 000000 000000 000000      0      0      0\n";
+  EXPECT_EQ(r.out, TextModeBytes(ExpectedHeader() + ExpectedScales() + pages));
+  // The short that straddles the end (0x86c2) reads one byte and warns not;
+  // every read after it finds no byte at all.
+  std::string warnings;
+  for (const char* a : {"86c4", "86c8", "86cc", "86d0", "86d4", "86d8", "86dc", "86e0", "86e4", "86e8", "86ec",
+                        "86f0", "86f4", "86f6", "86f8", "86fa", "86fc", "8700", "8704", "8708", "870c", "8710",
+                        "8714", "8718", "871c", "8720", "8724"}) {
+    warnings += std::string("WARNING: ReadCache(): read (addr=") + a + ") returned ERROR!\n";
+  }
+  const std::string icons = TextModeBytes(ExpectedIconLines());
+  ASSERT_NE(r.err.find(icons), std::string::npos);
+  EXPECT_EQ(r.err.substr(r.err.find(icons) + icons.size()), TextModeBytes(warnings));
+}
+
 TEST(MapDump, NoMapFoundPrintsNothing) {
   TempDir dir;
   // The VTMP magic sends the dump to the map reader, but under this name no
