@@ -15,6 +15,7 @@ constexpr uint32_t kCacheMaxShrink = 9;
 }  // namespace
 
 uint64_t gReadComplaints = 0;
+int gQuietReads = 0;
 FileCache** gCaches = nullptr;
 int32_t gCacheCount = 0;
 
@@ -52,9 +53,10 @@ void CacheFree(FileCache* cache) {
 int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
   if (!slot) return 0;
   if (len > kCacheWindow) {
-    gReadComplaints++;
-    std::fprintf(stderr, "WARNING: ReadCache(): cache too small: have: %d, need %ld\n",
-                 static_cast<int>(kCacheWindow), AsLong(len));
+    if (CountComplaint()) {
+      std::fprintf(stderr, "WARNING: ReadCache(): cache too small: have: %d, need %ld\n",
+                   static_cast<int>(kCacheWindow), AsLong(len));
+    }
   }
   if (CacheHit(slot, addr, len)) return 1;  // never for more than a window
   // A refill that continues the window (a walk) doubles the window, up to
@@ -75,8 +77,9 @@ int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
     slot->first = 0;
     slot->last = 0;
     std::memset(slot->buf, 0, sizeof(slot->buf));
-    gReadComplaints++;
-    std::fprintf(stderr, "WARNING: ReadCache(): read (addr=%lx) returned ERROR!\n", AsULong(addr));
+    if (CountComplaint()) {
+      std::fprintf(stderr, "WARNING: ReadCache(): read (addr=%lx) returned ERROR!\n", AsULong(addr));
+    }
     return 0;
   }
   // Bytes past the end of the file read as zero, never as stale window bytes.

@@ -18,10 +18,19 @@ struct CacheSlot {
   uint32_t shrink;
 };
 
-// How many read warnings the cache and the bit reads have printed so far. A
-// lookup during which none was printed read nothing but the file's bytes,
-// so its answer may be kept and given again without reading.
+// How many read warnings and lookup messages there have been so far. A
+// lookup during which there was none read nothing but the file's bytes, so
+// its answer may be kept and given again without reading.
 extern uint64_t gReadComplaints;
+// Non-zero while lookups run ahead of a listing: their warnings are counted
+// but not printed (whatever had one is looked up again in its turn).
+extern int gQuietReads;
+
+// Counts a warning or message; true when it is to be printed.
+inline bool CountComplaint() {
+  gReadComplaints++;
+  return gQuietReads == 0;
+}
 
 struct FileCache {
   int32_t fd;

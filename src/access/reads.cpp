@@ -302,9 +302,10 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
       if (!CacheHit(slot, a, 1)) {
         CacheValidate(fd, slot, a, 1);
         if (!CacheHolds(slot, a)) {
-          gReadComplaints++;
-          std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
-                       AsULong(slot->first), AsULong(slot->last));
+          if (CountComplaint()) {
+            std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
+                         AsULong(slot->first), AsULong(slot->last));
+          }
           return -1;
         }
       }
@@ -326,9 +327,10 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
     uint32_t a = byteAddr + k / 8;
     CacheValidate(fd, slot, a, 1);
     if (!CacheHolds(slot, a)) {
-      gReadComplaints++;
-      std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
-                   AsULong(slot->first), AsULong(slot->last));
+      if (CountComplaint()) {
+        std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
+                     AsULong(slot->first), AsULong(slot->last));
+      }
       *valueOut = value;
       return -1;
     }

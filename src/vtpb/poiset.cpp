@@ -11,6 +11,7 @@
 #include "coord/coord.h"
 #include "vtpb/category.h"
 #include "vtpb/strtree.h"
+#include "vttb/address_batch.h"
 #include "vttb/lookup.h"
 
 namespace {
@@ -163,6 +164,9 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
   }
 
   const uint32_t data1 = VtxbTabAddr(h->tabs, kVtpbData1);
+  VttbAddressBatch addresses(tab, static_cast<uint32_t>(count), [&](uint32_t i) {
+    return ReadReference(h->fd, &win->addrRefs, t + desc.Off3, i, desc.Bits3);
+  });
   VtxbPoi poi{};
   for (int32_t i = 0; i < count; i++) {
     const uint32_t ui = static_cast<uint32_t>(i);
@@ -207,7 +211,7 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
       }
     }
 
-    if (tab) VttbGetPoi(tab, ReadReference(h->fd, &win->addrRefs, t + desc.Off3, ui, desc.Bits3), &poi);
+    if (tab) addresses.GetPoi(ui, ReadReference(h->fd, &win->addrRefs, t + desc.Off3, ui, desc.Bits3), &poi);
     sink.Poi(poi);
   }
   return 1;

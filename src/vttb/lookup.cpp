@@ -83,7 +83,7 @@ void VttbGetPoi(VttbHandle* h, uint32_t poiNr, VtxbPoi* poi) {
   if (!h) return;
   uint32_t code;
   if (!VttbPoiStreetCode(h, poiNr, &code)) {
-    std::fprintf(stderr, "Invalid: poiNr = 0x%x\n", static_cast<unsigned>(poiNr));
+    if (CountComplaint()) std::fprintf(stderr, "Invalid: poiNr = 0x%x\n", static_cast<unsigned>(poiNr));
     return;
   }
   uint32_t k = 0;

@@ -215,8 +215,10 @@ void VttbReadMoreData(VttbHandle* h, uint32_t recAddr, uint32_t* pos, uint32_t r
   if (GetBytesAddr(h->fd, recAddr + *pos, b, 2) != 2) return;
   int n = VttbXaLength(b[0], b[1]);
   if (n < 0) {
-    std::fprintf(stderr, "Not in xa[]: addr=%06x, bOff=%x, %02x %02x --> %d\n", static_cast<unsigned>(recAddr),
-                 static_cast<unsigned>(*pos), static_cast<unsigned>(b[0]), static_cast<unsigned>(b[1]), -1);
+    if (CountComplaint()) {
+      std::fprintf(stderr, "Not in xa[]: addr=%06x, bOff=%x, %02x %02x --> %d\n", static_cast<unsigned>(recAddr),
+                   static_cast<unsigned>(*pos), static_cast<unsigned>(b[0]), static_cast<unsigned>(b[1]), -1);
+    }
     return;
   }
   *len = n;

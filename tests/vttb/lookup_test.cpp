@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/tab_fixture.h"
+#include "vttb/address_batch.h"
 #include "vttb/lookup.h"
 
 namespace {
@@ -142,6 +143,49 @@ TEST(AddressLookup, RepeatedLookupsAnswerAndWarnAlike) {
               "ERROR: GetBitsAddr(): byteAddr(2147483632) not in [0..0]\n")
         << round;
   }
+}
+
+// Addresses looked up ahead are given out in the listing's order exactly as
+// the lookups in turn give them, warnings and messages at their place, over
+// more than one chunk of look-ahead.
+TEST(AddressLookup, LookAheadAnswersAndWarnsAsLookupsInTurn) {
+  TempDir dir;
+  TabFile f = Town();
+  f.overrides[21].addr = 0x7FFFFFF0u;  // every brief city read fails
+  f.overrides[21].elems = 2;           // ... of entries 0 and 1; entry 2 has none
+  TabPtr tab = OpenTab(dir, f);
+  ASSERT_TRUE(tab);
+  const uint32_t pattern[] = {5, 1, 0, 4, 6, 2, 7, 3, 5, 5};
+  const uint32_t count = VttbAddressBatch::kChunk + 7;
+  auto poiNrOf = [&](uint32_t i) { return pattern[i % 10]; };
+  // Both ways, each entry's warnings followed by a line of its own.
+  auto run = [&](bool ahead, std::vector<std::string>* addresses) {
+    VttbAddressBatch batch(tab.get(), count, poiNrOf);
+    testing::internal::CaptureStderr();
+    for (uint32_t i = 0; i < count; i++) {
+      VtxbPoi poi;
+      std::memset(&poi, 'x', sizeof poi);
+      if (ahead) {
+        batch.GetPoi(i, poiNrOf(i), &poi);
+      } else {
+        VttbGetPoi(tab.get(), poiNrOf(i), &poi);
+      }
+      addresses->push_back(Address(poi));
+      std::fprintf(stderr, "-- %u\n", i);
+    }
+    return testing::internal::GetCapturedStderr();
+  };
+  std::vector<std::string> inTurn, ahead;
+  const std::string inTurnErr = run(false, &inTurn);
+  EXPECT_EQ(run(true, &ahead), inTurnErr);
+  EXPECT_EQ(ahead, inTurn);
+  EXPECT_NE(inTurnErr.find("Invalid: poiNr = 0x7\n-- 6\n"), std::string::npos);
+  VttbAddressBatch batch(tab.get(), count, poiNrOf);
+  // Entries asked for with another number than the listing had are looked up.
+  VtxbPoi poi;
+  batch.GetPoi(0, 1, &poi);
+  std::string err;
+  EXPECT_EQ(Address(poi), Lookup(tab.get(), 1, &err));
 }
 
 TEST(AddressLookup, CityOfPlz) {
