@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "access/alloc.h"
+#include "access/hex.h"
 #include "access/reads.h"
 #include "coord/coord.h"
 #include "vtpb/category.h"
@@ -128,6 +130,63 @@ uint64_t PoiLimit(const VtpbHandle* h, uint32_t start) {
   return start < h->fileSize ? (h->fileSize - start) / 4 : 0;
 }
 
+// " =" and " %04x" for each of the n words.
+char* AppendWords(char* d, const uint16_t* words, int n) {
+  *d++ = ' ';
+  *d++ = '=';
+  for (int i = 0; i < n; i++) {
+    *d++ = ' ';
+    d = AppendHexPadded(d, words[i], 4, '0');
+  }
+  return d;
+}
+
+// The coordinate text "%06x %06x = %04x ... = %04x ...", the first and the
+// second group of words as given; at most 56 characters and its NUL.
+void FormatCoords(char* out, uint32_t east, uint32_t north, const uint16_t* first, int nFirst,
+                  const uint16_t* second, int nSecond) {
+  char* d = AppendHexPadded(out, east, 6, '0');
+  *d++ = ' ';
+  d = AppendHexPadded(d, north, 6, '0');
+  d = AppendWords(d, first, nFirst);
+  d = AppendWords(d, second, nSecond);
+  *d = 0;
+}
+
+char* AppendDecimal(char* d, uint32_t v) {
+  char tmp[10];
+  int n = 0;
+  do {
+    tmp[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) *d++ = tmp[--n];
+  return d;
+}
+
+// "Processing: %d of %d: %s\n" (number and count are positive), written to
+// standard error in one call.
+void PrintProgress(uint32_t number, uint32_t count, const char* name) {
+  char line[128];
+  std::memcpy(line, "Processing: ", 12);
+  char* d = AppendDecimal(line + 12, number);
+  std::memcpy(d, " of ", 4);
+  d = AppendDecimal(d + 4, count);
+  *d++ = ':';
+  *d++ = ' ';
+  const size_t len = std::strlen(name);
+  if (len < sizeof line - static_cast<size_t>(d - line)) {
+    std::memcpy(d, name, len);
+    d += len;
+    *d++ = '\n';
+    std::fwrite(line, 1, static_cast<size_t>(d - line), stderr);
+    return;
+  }
+  std::fwrite(line, 1, static_cast<size_t>(d - line), stderr);
+  std::fwrite(name, 1, len, stderr);
+  std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* lang, VtpbPoiSink& sink) {
@@ -173,7 +232,7 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
     VtxbZeroPoi(&poi);
     const uint32_t ref = ReadReference(h->fd, &win->nameRefs, t + desc.Off4, ui, desc.Bits4);
     if (ref != 0) TreeDecode(h, &gStrIdxTab, data1 + ref - 1, kNameRecordBudget, &poi);
-    std::fprintf(stderr, "Processing: %d of %d: %s\n", i + 1, count, poi.name);
+    PrintProgress(ui + 1, static_cast<uint32_t>(count), poi.name);
 
     uint16_t w0 = 0, w1 = 0, w2 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     bool located = true;
@@ -202,12 +261,12 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
       poi.lonMeters = static_cast<int32_t>(east);
       poi.latMeters = static_cast<int32_t>(north);
       OffsetToCoord(h->lon0, h->lat0, h->refLat, east, north, &poi.lon, &poi.lat);
+      const uint16_t six[3] = {w0, w1, w2};
+      const uint16_t parts[4] = {s0, s1, s2, s3};
       if (split) {
-        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x %04x = %04x %04x %04x", east,
-                      north, s0, s1, s2, s3, w0, w1, w2);
+        FormatCoords(poi.coords, east, north, parts, 4, six, 3);
       } else {
-        std::snprintf(poi.coords, sizeof poi.coords, "%06x %06x = %04x %04x %04x = %04x %04x %04x %04x", east,
-                      north, w0, w1, w2, s0, s1, s2, s3);
+        FormatCoords(poi.coords, east, north, six, 3, parts, 4);
       }
     }
 

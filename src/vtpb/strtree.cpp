@@ -9,7 +9,7 @@
 #include "access/reads.h"
 #include "access/tablist.h"
 
-VtpbStrIdxTab gStrIdxTab = {0, nullptr, 0};
+VtpbStrIdxTab gStrIdxTab = {0, nullptr, 0, nullptr};
 int gStrIdxTabRead = 0;
 
 namespace {
@@ -20,8 +20,32 @@ constexpr uint8_t kRecordStart = 0x02;
 constexpr int kFieldCount = 4;
 
 // The decoded text of the current record: at most 511 characters, the rest
-// of a longer text is cut.
-char gDecodeText[512];
+// of a longer text is cut. Short fragments are copied kCopyBytes at a time,
+// so the buffer has room for one such copy behind the last character.
+constexpr size_t kMaxText = 511;
+constexpr size_t kCopyBytes = 16;
+char gDecodeText[kMaxText + 1 + kCopyBytes];
+
+// The step table of a tree: each pattern walked bit by bit from the root
+// as TreeDecode walks it, so a malformed tree (cycles, shared children,
+// chains deeper than the pattern) yields the same nodes in both.
+VtpbStrIdxStep* BuildSteps(const VtpbStrIdxNode* nodes, uint32_t count) {
+  constexpr uint32_t kPatterns = 1u << kStrIdxStepBits;
+  auto* steps = static_cast<VtpbStrIdxStep*>(std::malloc(kPatterns * sizeof(VtpbStrIdxStep)));
+  if (!steps) return nullptr;
+  for (uint32_t pattern = 0; pattern < kPatterns; pattern++) {
+    uint32_t cur = 0;
+    int bits = 0;
+    do {
+      const uint32_t child = (pattern >> bits) & 1u ? nodes[cur].idx1 : nodes[cur].idx0;
+      bits++;
+      if (child != 0 && child < count) cur = child;
+    } while (bits < kStrIdxStepBits && nodes[cur].sAddr == 0);
+    const uint16_t sAddr = nodes[cur].sAddr;
+    steps[pattern] = {sAddr ? sAddr : static_cast<uint16_t>(cur), static_cast<uint8_t>(bits), sAddr != 0};
+  }
+  return steps;
+}
 
 void StoreField(char* field, const char* from, size_t len) {
   if (len > kTextField - 1) len = kTextField - 1;
@@ -36,6 +60,7 @@ int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree) {
   tree->addr = 0;
   tree->nodes = nullptr;
   tree->count = 0;
+  tree->steps = nullptr;
   if (!handle) return 0;
   uint32_t addr = VtxbTabAddr(handle->tabs, kVtpbStringIndexTable);
   uint32_t count = VtxbTabElems(handle->tabs, kVtpbStringIndexTable);
@@ -51,6 +76,7 @@ int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree) {
   tree->nodes = nodes;
   tree->count = count;
   SetParent(tree, 0, 0xffff, 0, "");
+  tree->steps = BuildSteps(nodes, count);  // without them the decoder walks bit by bit
   return 1;
 }
 
@@ -107,78 +133,153 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
 // read ran into the end of the file is read again each time, so every
 // warning about it is printed as often as without the memo.
 struct VtpbFragmentMemo {
-  std::vector<uint32_t> at = std::vector<uint32_t>(65536, 0);  // 1 + position in text; 0: not kept
-  std::vector<uint8_t> len = std::vector<uint8_t>(65536, 0);
-  std::string text;
+  struct Entry {
+    uint32_t at;         // 1 + position in text; 0: not kept
+    uint8_t len;         // the text holds at most 255 characters of a fragment
+    uint8_t separators;  // field separators among them
+  };
+  std::vector<Entry> entries = std::vector<Entry>(65536, Entry{0, 0, 0});
+  // The kept fragments one after another, followed by kCopyBytes zeros so
+  // that kCopyBytes can be copied from the start of any of them.
+  std::string text = std::string(kCopyBytes, '\0');
 };
 
 void VtpbFreeFragmentMemo(VtpbFragmentMemo* memo) { delete memo; }
 
-static const char* Fragment(VtpbHandle* handle, uint32_t strAddr, uint16_t sAddr, size_t* len) {
-  if (!handle->fragments) handle->fragments = new VtpbFragmentMemo();
-  VtpbFragmentMemo& memo = *handle->fragments;
-  if (memo.at[sAddr]) {
-    *len = memo.len[sAddr];
-    return memo.text.data() + memo.at[sAddr] - 1;
-  }
-  const char* fragment = nullptr;
-  int consumed = GetLineAddr(handle->fd, strAddr + sAddr - 1, &fragment);
-  *len = std::strlen(fragment);
-  if (consumed >= 0 && static_cast<size_t>(consumed) == *len + 1) {
-    memo.at[sAddr] = static_cast<uint32_t>(memo.text.size()) + 1;
-    memo.len[sAddr] = static_cast<uint8_t>(*len);
-    memo.text.append(fragment, *len);
-  }
-  return fragment;
+namespace {
+
+int CountSeparators(const char* text, size_t len) {
+  int n = 0;
+  for (size_t i = 0; i < len; i++) n += static_cast<uint8_t>(text[i]) == kFieldSeparator;
+  return n;
 }
+
+// The decoder's state between the steps of one record.
+struct DecodeState {
+  VtpbHandle* handle;
+  VtpbFragmentMemo& memo;
+  uint32_t strAddr;
+  size_t used = 0;
+  int separators = 0;
+
+  // The loop condition of the walk, checked after every fragment.
+  bool Open() const {
+    return separators < kFieldCount && (used == 0 || static_cast<uint8_t>(gDecodeText[0]) == kRecordStart);
+  }
+
+  // Appends fragment sAddr to the text (cut at its end) and counts its
+  // separators. Returns true when the fragment was read from the file,
+  // which may have moved a cache window.
+  bool Emit(uint16_t sAddr) {
+    const VtpbFragmentMemo::Entry e = memo.entries[sAddr];
+    const char* fragment;
+    size_t len;
+    bool read = false;
+    if (e.at) {
+      fragment = memo.text.data() + e.at - 1;
+      len = e.len;
+      separators += e.separators;
+      if (len <= kCopyBytes) {
+        std::memcpy(gDecodeText + used, fragment, kCopyBytes);
+        used += len < kMaxText - used ? len : kMaxText - used;
+        return false;
+      }
+    } else {
+      fragment = nullptr;
+      const int consumed = GetLineAddr(handle->fd, strAddr + sAddr - 1, &fragment);
+      len = std::strlen(fragment);
+      const int seps = CountSeparators(fragment, len);
+      separators += seps;
+      if (consumed >= 0 && static_cast<size_t>(consumed) == len + 1) {
+        const size_t at = memo.text.size() - kCopyBytes;
+        memo.entries[sAddr] = {static_cast<uint32_t>(at) + 1, static_cast<uint8_t>(len), static_cast<uint8_t>(seps)};
+        memo.text.insert(at, fragment, len);
+      }
+      read = true;
+    }
+    const size_t take = len < kMaxText - used ? len : kMaxText - used;
+    std::memcpy(gDecodeText + used, fragment, take);
+    used += take;
+    return read;
+  }
+};
+
+}  // namespace
 
 int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi) {
   if (!poi) return 1;
   char* fields[kFieldCount] = {poi->name, poi->phone, poi->street, poi->house};
   for (char* f : fields) f[0] = 0;
-  size_t used = 0;
   gDecodeText[0] = 0;
   if (!handle || !tree || !tree->nodes || tree->count == 0) return 1;
 
   const int fd = handle->fd;
   CacheSlot* bitSlot = CacheGet(fd, 0);
-  const uint32_t strAddr = VtxbTabAddr(handle->tabs, kVtpbStringTable);
   const VtpbStrIdxNode* nodes = tree->nodes;
+  const VtpbStrIdxStep* steps = tree->steps;
   const uint32_t count = tree->count;
   const uint64_t budget = static_cast<uint64_t>(length) * 8;
-  constexpr size_t kMaxText = sizeof(gDecodeText) - 1;
+  constexpr uint32_t kStepMask = (1u << kStrIdxStepBits) - 1u;
+  if (!handle->fragments) handle->fragments = new VtpbFragmentMemo();
+  DecodeState st{handle, *handle->fragments, VtxbTabAddr(handle->tabs, kVtpbStringTable)};
   uint32_t cur = 0;
-  int separators = 0;
-  for (uint64_t p = 0; p < budget && separators < kFieldCount &&
-                       (used == 0 || static_cast<uint8_t>(gDecodeText[0]) == kRecordStart);
-       p++) {
+  uint64_t p = 0;
+  while (p < budget && st.Open()) {
+    const uint32_t byteAddr = start + static_cast<uint32_t>(p >> 3);
+    const uint32_t bitNo = static_cast<uint32_t>(p & 7);
+    const bool held = bitSlot && CacheHolds(bitSlot, byteAddr);
+    if (cur == 0 && steps && held) {
+      // From the root the walk takes the next bits in one step, read from
+      // the four window bytes at the step's first bit, for as long as the
+      // budget allows all the bits the step uses. A step that ends between
+      // fragments leaves the rest to the walk below, and so do the last
+      // three bytes of the window: there the walk goes one bit at a time, so
+      // that each refill and each message about a bit outside the file
+      // comes as from a bitwise walk. The window's bytes do not wrap.
+      static_assert(kStrIdxStepBits <= 32 - 7, "a step lies within four bytes");
+      const uint8_t* win = bitSlot->buf + (byteAddr - bitSlot->first);
+      const uint32_t winBytes = bitSlot->last - byteAddr + 1;
+      const uint64_t base = p - bitNo;  // bit position of win[0]
+      const uint64_t from = p;
+      for (;;) {
+        const uint32_t at = static_cast<uint32_t>((p - base) >> 3);
+        if (winBytes - at < 4) break;
+        const uint8_t* q = win + at;
+        const uint32_t word = static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8 |
+                              static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[3]) << 24;
+        const VtpbStrIdxStep step = steps[(word >> (p & 7)) & kStepMask];
+        if (step.bits > budget - p) break;
+        p += step.bits;
+        if (!step.fragment) {
+          cur = step.to;
+          break;
+        }
+        if (st.Emit(step.to)) break;
+        if (p >= budget || !st.Open()) break;
+      }
+      if (p != from) continue;
+    }
     // A bit of a byte that the bit window holds is taken from there; any
     // other goes through GetBitsAddr, which brings the window in, or reads
     // a bit outside the file as 0 after its message.
-    const uint32_t byteAddr = start + static_cast<uint32_t>(p >> 3);
-    const uint32_t bitNo = static_cast<uint32_t>(p & 7);
     uint32_t bit = 0;
-    if (bitSlot && CacheHolds(bitSlot, byteAddr)) {
+    if (held) {
       bit = (bitSlot->buf[byteAddr - bitSlot->first] >> bitNo) & 1u;
     } else {
       GetBitsAddr(fd, bitSlot, byteAddr, bitNo, 1, &bit);
     }
+    p++;
     // A missing child, or one outside the node array, consumes the bit
     // without moving.
-    uint32_t child = bit ? nodes[cur].idx1 : nodes[cur].idx0;
+    const uint32_t child = bit ? nodes[cur].idx1 : nodes[cur].idx0;
     if (child != 0 && child < count) cur = child;
     const uint16_t sAddr = nodes[cur].sAddr;
     if (sAddr == 0) continue;
-    size_t fragmentLen = 0;
-    const char* fragment = Fragment(handle, strAddr, sAddr, &fragmentLen);
-    for (size_t i = 0; i < fragmentLen; i++) {
-      const char c = fragment[i];
-      if (static_cast<uint8_t>(c) == kFieldSeparator) separators++;
-      if (used < kMaxText) gDecodeText[used++] = c;
-    }
-    gDecodeText[used] = 0;
+    st.Emit(sAddr);
     cur = 0;
   }
+  const size_t used = st.used;
+  gDecodeText[used] = 0;
 
   if (used == 0 || static_cast<uint8_t>(gDecodeText[0]) != kRecordStart) return 1;
   // Name, phone, street and house number, each closed by a separator; a name
@@ -204,6 +305,8 @@ void FreeStrIdxTab(VtpbStrIdxTab* tree) {
     for (uint32_t n = 0; n < tree->count; n++) std::free(tree->nodes[n].code);
     std::free(tree->nodes);
   }
+  std::free(tree->steps);
   tree->nodes = nullptr;
   tree->count = 0;
+  tree->steps = nullptr;
 }

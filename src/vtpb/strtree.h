@@ -19,10 +19,25 @@ struct VtpbStrIdxNode {
   uint16_t sAddr;   // 1-based offset of the fragment in table 12; 0 = none
 };
 
+// Where the walk from the root ends for one pattern of the next
+// kStrIdxStepBits bits: after bits bits at the first node with a fragment
+// (to is the fragment's sAddr; fragment 1), or at the node reached after
+// all of them (to is that node; fragment 0).
+struct VtpbStrIdxStep {
+  uint16_t to;
+  uint8_t bits;
+  uint8_t fragment;
+};
+constexpr int kStrIdxStepBits = 12;
+
 struct VtpbStrIdxTab {
   uint32_t addr;  // address of table 13
   VtpbStrIdxNode* nodes;
   uint32_t count;
+  // 1 << kStrIdxStepBits steps indexed by the next bits, the first bit
+  // lowest; built with the nodes by ReadStrIdxTab, owned. Null: the
+  // decoder walks every bit alone.
+  VtpbStrIdxStep* steps = nullptr;
 };
 
 // The tree of the run, loaded by whoever needs it first: when gStrIdxTabRead
@@ -32,8 +47,8 @@ extern VtpbStrIdxTab gStrIdxTab;
 extern int gStrIdxTabRead;
 
 // Loads table 13 into tree (whose earlier content is dropped, not released)
-// and completes it with SetParent. 0 when the node array cannot be allocated
-// (also for 0 nodes), leaving an empty tree; else 1.
+// and completes it with SetParent and the decoder's steps. 0 when the node
+// array cannot be allocated (also for 0 nodes), leaving an empty tree; else 1.
 int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree);
 
 // Sets parent, depth and code of node and of its subtree, depth first,
@@ -47,8 +62,8 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
 // Returns 1. Not re-entrant: the decoded text lives in one process-wide buffer.
 int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi);
 
-// Releases the codes and the node array of a tree and empties it; for trees
-// other than gStrIdxTab (tests, tools).
+// Releases the codes, the node array and the steps of a tree and empties
+// it; for trees other than gStrIdxTab (tests, tools).
 void FreeStrIdxTab(VtpbStrIdxTab* tree);
 
 // Releases the fragments a handle kept while decoding.

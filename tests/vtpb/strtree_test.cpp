@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "access/reads.h"
 #include "access/tablist.h"
 #include "support/run_tool.h"
 #include "support/text_tables_file.h"
@@ -73,6 +76,10 @@ class TextFile {
     std::memset(&poi, 'j', sizeof poi);  // fields the decoder leaves alone would show
     TreeDecode(handle_, &tree_, VtxbTabAddr(handle_->tabs, kVtpbData1) + offset, length, &poi);
     return Fields{Text(poi.name), Text(poi.phone), Text(poi.street), Text(poi.house)};
+  }
+  template <typename Decoder>
+  Fields DecodeWith(Decoder decode, uint32_t offset, uint32_t length) {
+    return decode(handle_, tree_, VtxbTabAddr(handle_->tabs, kVtpbData1) + offset, length);
   }
 
  private:
@@ -153,6 +160,107 @@ TEST(TreeDecode, MissingChildConsumesTheBit) {
                         writer::BitWriter().Put(0b111010, 6).Data()));
   ASSERT_TRUE(f.Opened());
   EXPECT_EQ(f.Decode(0, 1), (Fields{"A", "", "", ""}));
+}
+
+// The decoder reduced to its rules: one bit at a time through GetBitsAddr,
+// every fragment read from the file, then the text split into the fields.
+Fields DecodeBitByBit(VtpbHandle* h, const VtpbStrIdxTab& tree, uint32_t start, uint32_t length) {
+  const uint32_t strAddr = VtxbTabAddr(h->tabs, kVtpbStringTable);
+  std::string text;
+  int separators = 0;
+  uint32_t cur = 0;
+  for (uint64_t p = 0; p < uint64_t{length} * 8 && separators < 4 && (text.empty() || text[0] == '\x02'); p++) {
+    uint32_t bit = 0;
+    GetBitsAddr(h->fd, nullptr, start + static_cast<uint32_t>(p >> 3), static_cast<uint32_t>(p & 7), 1, &bit);
+    const uint32_t child = bit ? tree.nodes[cur].idx1 : tree.nodes[cur].idx0;
+    if (child != 0 && child < tree.count) cur = child;
+    if (tree.nodes[cur].sAddr == 0) continue;
+    const char* fragment = nullptr;
+    GetLineAddr(h->fd, strAddr + tree.nodes[cur].sAddr - 1, &fragment);
+    for (const char* c = fragment; *c; c++) {
+      separators += *c == '\x01';
+      if (text.size() < 511) text += *c;
+    }
+    cur = 0;
+  }
+  Fields f;
+  if (text.empty() || text[0] != '\x02') return f;
+  std::string* fields[4] = {&f.name, &f.phone, &f.street, &f.house};
+  size_t from = 1;
+  for (int i = 0; i < 4; i++) {
+    const size_t sep = text.find('\x01', from);
+    if (sep == std::string::npos) {
+      if (i == 0) f.name = text.substr(1, 63);
+      break;
+    }
+    *fields[i] = text.substr(from, std::min<size_t>(sep - from, 63));
+    from = sep + 1;
+  }
+  return f;
+}
+
+TEST(TreeDecode, StepsDecodeAsTheBitwiseWalk) {
+  // Random trees, well formed or not (cycles, self loops, children out of
+  // range, walks far deeper than a step), over 40 KB of random bits: records
+  // anywhere, across window refills, into and past the end of the file.
+  // Both decoders run on a handle of their own with the same reads; the
+  // fields and every message must agree.
+  std::mt19937 rng(20261217);
+  auto below = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  for (int round = 0; round < 40; round++) {
+    SCOPED_TRACE(round);
+    // Half the fragments can open a record; separators are common, rare
+    // (long texts, up to the cut at 511) or absent.
+    const uint32_t separatorOdds = round % 3 == 0 ? 8 : round % 3 == 1 ? 64 : 0;
+    std::vector<std::string> frags;
+    for (int k = 0; k < 30; k++) {
+      std::string f(below(24), 'a');
+      for (char& c : f) c = separatorOdds && below(separatorOdds) == 0 ? '\x01' : static_cast<char>('a' + below(3));
+      if (below(2)) f.insert(0, 1, '\x02');
+      frags.push_back(f);
+    }
+    const uint32_t n = 2 + below(300);
+    const uint32_t fragmentPercent = round % 2 ? 5 : 40;  // 5: most codes longer than a step
+    std::vector<Node> nodes(n);
+    for (Node& node : nodes) {
+      node.idx0 = static_cast<uint16_t>(below(n + n / 4));
+      node.idx1 = static_cast<uint16_t>(below(n + n / 4));
+      node.frag = below(100) < fragmentPercent ? static_cast<uint16_t>(1 + below(static_cast<uint32_t>(frags.size()))) : 0;
+    }
+    if (round % 3 == 0) nodes[0].frag = 0;
+    writer::Bytes data1(40000);
+    for (uint8_t& b : data1) b = static_cast<uint8_t>(below(256));
+    // Records anywhere (the window jumps and shrinks), then a run of
+    // overlapping ones that walks across window ends, into the end of the file.
+    std::vector<std::pair<uint32_t, uint32_t>> records;  // offset in data1, length
+    for (int r = 0; r < 20; r++) {
+      const uint32_t at = r % 8 == 7 ? 40000 - below(120) : below(40000);
+      records.push_back({at, 1 + below(r % 5 == 4 ? 400 : 100)});
+    }
+    for (uint32_t at = round % 2 ? 38000 + below(500) : below(39000); at < 40000 + 8; at += 1 + below(60)) {
+      records.push_back({at, 1 + below(100)});
+    }
+    const writer::PoiTextTables t = HandTables(frags, nodes, data1);
+
+    std::vector<Fields> want, got;
+    {
+      TextFile f(t);
+      ASSERT_TRUE(f.Opened());
+      ASSERT_EQ(f.Loaded(), 1);
+      ASSERT_NE(f.Tree().steps, nullptr);
+      testing::internal::CaptureStderr();
+      for (const auto& r : records) want.push_back(f.DecodeWith(DecodeBitByBit, r.first, r.second));
+      const std::string wantErr = testing::internal::GetCapturedStderr();
+      TextFile g(t);
+      ASSERT_TRUE(g.Opened());
+      testing::internal::CaptureStderr();
+      for (const auto& r : records) got.push_back(g.Decode(r.first, r.second));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), wantErr);
+    }
+    for (size_t r = 0; r < records.size(); r++) {
+      EXPECT_EQ(got[r], want[r]) << "record at " << records[r].first << ", " << records[r].second << " bytes";
+    }
+  }
 }
 
 TEST(StrIdxTab, SetParentGivesCodesAndDepths) {
