@@ -50,6 +50,7 @@ void VttbAddressBatch::Prepare(uint32_t first) {
   for (uint32_t e = 0; e < n; e++) poiNrs_[e] = poiNrOf_(first + e);
   at_.assign(n, kNotKept);
   pool_.clear();
+  pool_.reserve(size_t{n} * 128);  // a typical address and then some: grown rarely
 
   struct Job {
     uint32_t street;
