@@ -25,7 +25,20 @@ struct Block {
   FileBlocks* file = nullptr;  // null: free
   uint32_t index = 0;          // block number in the file
   uint32_t len = 0;            // bytes the file had there (less at its end)
-  uint8_t data[kBlockSize];
+  uint8_t* data = nullptr;     // kBlockSize bytes in a slab
+};
+
+// The blocks' bytes come in slabs of 2 MiB, memory the system may back with
+// large pages: filling 32 MiB of small pages one fault at a time costs more
+// than a national listing's lookups.
+constexpr size_t kSlabBlocks = 256;
+
+struct Slab {
+  uint8_t* bytes;
+  Slab() : bytes(static_cast<uint8_t*>(PlatAllocLarge(kSlabBlocks * kBlockSize))) {}
+  ~Slab() { PlatFreeLarge(bytes); }
+  Slab(const Slab&) = delete;
+  Slab& operator=(const Slab&) = delete;
 };
 
 struct FileBlocks {
@@ -37,6 +50,7 @@ struct FileBlocks {
 
 std::unordered_map<const FileCache*, FileBlocks> gFiles;
 std::vector<std::unique_ptr<Block>> gBlocks;
+std::vector<std::unique_ptr<Slab>> gSlabs;
 size_t gNextReuse = 0;  // the ring's next block to reuse once all are taken
 // The file looked up last: most refills in a row are for one file.
 const FileCache* gLastCache = nullptr;
@@ -63,10 +77,21 @@ void Forget(Block* b) {
   b->file = nullptr;
 }
 
+// A block to read into: a new one while there are fewer than kMaxBlocks (and
+// memory for them), else the ring's next.
 Block* FreeBlock() {
   if (gBlocks.size() < kMaxBlocks) {
-    gBlocks.push_back(std::unique_ptr<Block>(new Block));  // data left unset: it is read into
-    return gBlocks.back().get();
+    const size_t slot = gBlocks.size() % kSlabBlocks;
+    if (slot == 0) {
+      std::unique_ptr<Slab> slab(new Slab);
+      if (slab->bytes) gSlabs.push_back(std::move(slab));
+    }
+    if (gSlabs.size() * kSlabBlocks > gBlocks.size()) {
+      gBlocks.push_back(std::unique_ptr<Block>(new Block));
+      gBlocks.back()->data = gSlabs.back()->bytes + slot * kBlockSize;  // left unset: it is read into
+      return gBlocks.back().get();
+    }
+    if (gBlocks.empty()) return nullptr;
   }
   Block* reuse = gBlocks[gNextReuse].get();
   gNextReuse = (gNextReuse + 1) % gBlocks.size();
@@ -80,6 +105,10 @@ Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
   Block* b = f.byIndex[index];
   if (!b) {
     b = FreeBlock();
+    if (!b) {  // no memory for blocks: read directly
+      *failed = false;
+      return nullptr;
+    }
     long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
     if (n <= 0) {
       *failed = n < 0;

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -22,7 +23,10 @@ int64_t PlatFileSize(int fd) {
 }
 bool PlatReadable(const char* path) { return _access(path, 4) == 0; }
 
+void* PlatAllocLarge(size_t size) { return std::malloc(size); }
+
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 
 const char kDirSep = '/';
@@ -47,7 +51,23 @@ int64_t PlatFileSize(int fd) {
   return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 bool PlatReadable(const char* path) { return access(path, R_OK) == 0; }
+
+void* PlatAllocLarge(size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kLargePage = size_t{2} << 20;
+  if (size >= kLargePage / 4 && size <= SIZE_MAX - kLargePage) {
+    size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = nullptr;
+    if (posix_memalign(&p, kLargePage, rounded) != 0) return nullptr;
+    madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without it the pages are small
+    return p;
+  }
 #endif
+  return std::malloc(size);
+}
+#endif
+
+void PlatFreeLarge(void* p) { std::free(p); }
 
 // Mode "w+" is text mode: on Windows every "\n" written becomes CR LF, as in
 // standard output and standard error. Images must stay byte-exact ("w+b").

@@ -1,7 +1,9 @@
 // The few places where Linux and Windows differ: descriptor-level file
-// access in binary mode, the read-permission test, the directory separator
-// and the modes of the output streams. Everything else is portable C++17.
+// access in binary mode, the read-permission test, the directory separator,
+// the modes of the output streams and memory for large tables. Everything
+// else is portable C++17.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -32,3 +34,11 @@ bool PlatReadable(const char* path);
 // Report streams ("w+": text mode on Windows) and image files ("w+b").
 FILE* PlatOpenTextOut(const char* path);
 FILE* PlatOpenBinaryOut(const char* path);
+
+// Memory for a large table that is read at random. Where the system can back
+// memory with large pages, a table of a quarter large page or more is aligned
+// and sized for them, which takes far fewer page faults to fill and address
+// translations to read; elsewhere it is plain heap memory. Null on failure;
+// released with PlatFreeLarge.
+void* PlatAllocLarge(size_t size);
+void PlatFreeLarge(void* p);

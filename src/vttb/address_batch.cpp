@@ -50,6 +50,7 @@ void VttbAddressBatch::Prepare(uint32_t first) {
   for (uint32_t e = 0; e < n; e++) poiNrs_[e] = poiNrOf_(first + e);
   at_.assign(n, kNotKept);
   pool_.clear();
+  pool_.reserve(size_t{n} * 128);  // a typical address and then some: grown rarely
 
   struct Job {
     uint32_t street;
@@ -85,6 +86,17 @@ bool VttbAddressBatch::Fill(uint32_t i, uint32_t poiNr, VtxbPoi* poi) const {
   if (!poi || i < first_ || i - first_ >= at_.size()) return false;
   const uint32_t e = i - first_;
   if (at_[e] == kNotKept || poiNrs_[e] != poiNr) return false;
+#if defined(__GNUC__)
+  // The texts were kept in street order and are given out in listing order:
+  // ask for those of a few entries ahead early, so that their memory is at
+  // hand when their turn comes.
+  constexpr uint32_t kAhead = 8;
+  if (e + kAhead < at_.size() && at_[e + kAhead] != kNotKept) {
+    const char* ahead = pool_.data() + at_[e + kAhead];
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
+  }
+#endif
   const char* from = pool_.data() + at_[e];
   const uint8_t valid = static_cast<uint8_t>(*from++);
   for (int j = 0; j < 3; j++) {
