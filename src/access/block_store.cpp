@@ -155,6 +155,23 @@ long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf,
   return static_cast<long>(done);
 }
 
+const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* avail) {
+  if (!cache) return nullptr;
+  FileBlocks* f = cache == gLastCache ? gLastFile : nullptr;
+  if (!f) {
+    auto found = gFiles.find(cache);
+    if (found == gFiles.end()) return nullptr;
+    f = &found->second;
+  }
+  const uint32_t index = addr >> kBlockShift;
+  if (index >= f->byIndex.size() || !f->byIndex[index]) return nullptr;
+  const Block* b = f->byIndex[index];
+  const uint32_t at = addr - (index << kBlockShift);
+  if (at >= b->len) return nullptr;
+  *avail = b->len - at;
+  return b->data + at;
+}
+
 void BlockStoreDrop(const FileCache* cache) {
   auto found = gFiles.find(cache);
   if (found == gFiles.end()) return;

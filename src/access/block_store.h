@@ -13,5 +13,10 @@
 // 0 when no byte exists at addr, -1 when the file cannot be read there.
 long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf, uint32_t len);
 
+// The bytes at addr when a block kept for cache holds them: a pointer to them
+// and in *avail how many follow from there within the block (up to the end
+// the file had there); null when no kept block holds addr. Reads nothing.
+const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* avail);
+
 // Forgets the blocks kept for cache (its file is closed or replaced).
 void BlockStoreDrop(const FileCache* cache);

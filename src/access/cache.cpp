@@ -50,6 +50,11 @@ void CacheFree(FileCache* cache) {
   std::free(cache);
 }
 
+const uint8_t* CachePeek(int fd, uint32_t addr, uint32_t* avail) {
+  if (fd < 0 || fd >= gCacheCount || !gCaches[fd]) return nullptr;
+  return BlockStorePeek(gCaches[fd], addr, avail);
+}
+
 int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
   if (!slot) return 0;
   if (len > kCacheWindow) {

@@ -65,6 +65,12 @@ inline int CacheValidate(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
   return CacheRefill(fd, slot, addr, len);
 }
 
+// The bytes at addr of fd's file when they are at hand in memory without a
+// read: a pointer to them, and in *avail how many follow there; else null.
+// Lookups that miss their window take what they need from here instead of
+// refilling it (the window only saves reads, it never changes their bytes).
+const uint8_t* CachePeek(int fd, uint32_t addr, uint32_t* avail);
+
 // True when the valid slot holds the byte at addr.
 inline bool CacheHolds(const CacheSlot* slot, uint32_t addr) {
   return slot->valid && addr >= slot->first && addr <= slot->last;

@@ -135,7 +135,15 @@ bool ReadExact(int fd, uint8_t* b, uint32_t width) {
 const uint8_t* CachedBytes(int fd, uint32_t addr, uint32_t width) {
   if (fd < 0) return nullptr;
   CacheSlot* slot = CacheGet(fd, 1);
-  if (!slot || !CacheValidate(fd, slot, addr, width)) return nullptr;
+  if (!slot) return nullptr;
+  if (!CacheHit(slot, addr, width)) {
+    // Bytes that the file's blocks in memory hold whole are taken from
+    // there: the window is for the walks, this read is a lookup.
+    uint32_t avail = 0;
+    const uint8_t* kept = CachePeek(fd, addr, &avail);
+    if (kept && avail >= width) return kept;
+  }
+  if (!CacheValidate(fd, slot, addr, width)) return nullptr;
   return slot->buf + (addr - slot->first);
 }
 
@@ -237,11 +245,16 @@ int GetLineAddr(int fd, uint32_t addr, const char** textOut) {
     for (;;) {
       uint32_t at = addr + static_cast<uint32_t>(count);
       if (count > 0 && at == 0) break;  // ran past the last 32-bit offset
-      if (!CacheValidate(fd, slot, at, 1)) break;
-      // Take what the window holds from here on in one go; bytes of a long
+      // Take what the window (or, when the window is elsewhere, a block of
+      // the file in memory) holds from here on in one go; bytes of a long
       // text beyond the first 255 are consumed but not stored.
-      const uint8_t* from = slot->buf + (at - slot->first);
-      uint32_t avail = slot->last - at + 1;
+      uint32_t avail = 0;
+      const uint8_t* from = CacheHit(slot, at, 1) ? nullptr : CachePeek(fd, at, &avail);
+      if (!from) {
+        if (!CacheValidate(fd, slot, at, 1)) break;
+        from = slot->buf + (at - slot->first);
+        avail = slot->last - at + 1;
+      }
       const void* nul = std::memchr(from, 0, avail);
       uint32_t take = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - from) + 1 : avail;
       uint32_t chars = nul ? take - 1 : take;
@@ -291,26 +304,33 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
   if (fd < 0 || width > 32) return -1;
   if (!slot) slot = CacheGet(fd, 0);
   if (!slot) return -1;
-  // All the value's bytes in the window (the common case): taken from there
-  // in one go, after bringing the window in for the first byte as the
+  // All the value's bytes at hand (the common case): taken in one go, from
+  // the window or, when the window is elsewhere, from the file's blocks in
+  // memory; else the window is brought in for the first byte as the
   // byte-by-byte way below would. Positions that wrap past 4 GiB take that
   // way, which wraps them as it always has.
   if (width > 0 && bitOffset <= UINT32_MAX - 31u) {
     const uint32_t a = byteAddr + bitOffset / 8;
     const uint32_t z = byteAddr + (bitOffset + static_cast<uint32_t>(width) - 1u) / 8;
     if (a >= byteAddr && z >= a) {
+      const uint8_t* from = nullptr;
+      uint32_t avail = 0;
       if (!CacheHit(slot, a, 1)) {
-        CacheValidate(fd, slot, a, 1);
-        if (!CacheHolds(slot, a)) {
-          if (CountComplaint()) {
-            std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
-                         AsULong(slot->first), AsULong(slot->last));
+        from = CachePeek(fd, a, &avail);
+        if (from && avail <= z - a) from = nullptr;  // the block ends first
+        if (!from) {
+          CacheValidate(fd, slot, a, 1);
+          if (!CacheHolds(slot, a)) {
+            if (CountComplaint()) {
+              std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
+                           AsULong(slot->first), AsULong(slot->last));
+            }
+            return -1;
           }
-          return -1;
         }
       }
-      if (z <= slot->last) {
-        const uint8_t* from = slot->buf + (a - slot->first);
+      if (!from && z <= slot->last) from = slot->buf + (a - slot->first);
+      if (from) {
         uint64_t bytes = 0;
         for (uint32_t i = 0; i <= z - a; i++) bytes |= static_cast<uint64_t>(from[i]) << (8 * i);
         const uint64_t mask = (uint64_t{1} << width) - 1u;

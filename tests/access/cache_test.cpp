@@ -67,10 +67,18 @@ TEST(CacheValidate, KeepsItsWindowAndRefillsFromTheRequestedOffset) {
   EXPECT_EQ(v, U32At(data, 32767));
   EXPECT_EQ(slot->first, 32767u);
   EXPECT_EQ(slot->last, 39999u);
-  ASSERT_EQ(GetU32Addr(f.Fd(), 100, &v), 1);  // before the window: refilled, not aligned
+  // Before the window, where the file's blocks in memory hold the bytes:
+  // they are taken from there and the window stays.
+  ASSERT_EQ(GetU32Addr(f.Fd(), 100, &v), 1);
   EXPECT_EQ(v, U32At(data, 100));
-  EXPECT_EQ(slot->first, 100u);
-  EXPECT_EQ(slot->last, 32867u);
+  EXPECT_EQ(slot->first, 32767u);
+  EXPECT_EQ(slot->last, 39999u);
+  // Where no block holds them (a read across two blocks), refilled from the
+  // requested offset, not aligned.
+  ASSERT_EQ(GetU32Addr(f.Fd(), 8190, &v), 1);
+  EXPECT_EQ(v, U32At(data, 8190));
+  EXPECT_EQ(slot->first, 8190u);
+  EXPECT_EQ(slot->last, 39999u);
   // Slot 0 is not touched by byte reads.
   EXPECT_EQ(f.Slot(0)->valid, 0);
   EXPECT_EQ(GetCapturedStderr(), "");
