@@ -7,6 +7,7 @@
 #include "access/reads.h"
 #include "vtpb/dump.h"
 #include "access/dump_out.h"
+#include "vtpb/dump_row.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ void PutRow(DumpOut& text, uint32_t addr, uint32_t offset, const uint8_t* bytes,
   char* line = text.Reserve(32 + 3 * kRowBytes);
   char* at = line;
   std::memcpy(at, "    ", 4);
-  at = AppendHex(at + 4, addr, 6);
+  at = dump_row::Hex(at + 4, addr, 6);
   *at++ = ' ';
-  at = AppendHex(at, offset, 6);
+  at = dump_row::Hex(at, offset, 6);
   std::memcpy(at, ":  ", 3);
   at = AppendHexBytes(at + 3, bytes, n);
   *at++ = '\n';
