@@ -45,6 +45,13 @@ class DumpOut {
   // Characters appended so far: column counters count printed characters.
   uint64_t Count() const { return count_; }
 
+  // Room left before a piece forces a flush, and where the next character
+  // goes: a caller that writes pieces there itself and commits them keeps
+  // the flushes where its own calls would have made them, as long as every
+  // piece finds the room its call reserves.
+  size_t Room() const { return kSize - used_; }
+  char* At() { return buf_ + used_; }
+
   static constexpr size_t kSize = 1 << 14;  // a few of these live on the stack at once
 
  private:

@@ -2,6 +2,7 @@
 // sub-tables in table 14, with the minima and maxima of their columns.
 #include "vtpb/catdump.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "access/records.h"
 #include "access/dump_out.h"
 #include "vtpb/names.h"
+#include "vtpb/packed_fields.h"
+#include "vtpb/dump_row.h"
 #include "vtpb/strtree.h"
 #include "vttb/lookup.h"
 
@@ -18,6 +21,9 @@ namespace {
 
 // Sub-tables of types 3 and 4 from this size on get no hex rows.
 constexpr uint32_t kMaxHexListing = 32768;
+
+// Rows of sub-tables 1 and 2 read in one block.
+constexpr uint32_t kRowsPerBlock = 4096;
 
 // The reference walks keep their bits in a window of their own: the name
 // decoder uses the descriptor's bit slot for "Data1", and sharing it would
@@ -59,17 +65,102 @@ void PrintRawRows(DumpOut& text, int fd, uint32_t size) {
   }
 }
 
+bool HasDetail(const VtxbPoi& poi, int s) {
+  return std::strcmp(poi.addrPlz[s], poi.addrPlzDetail[s]) != 0 ||
+         std::strcmp(poi.addrCity[s], poi.addrCityDetail[s]) != 0;
+}
+
 void PrintAddress(DumpOut& text, const VtxbPoi& poi) {
   for (int s = 0; s < 3; s++) {
     if (!poi.addrValid[s]) continue;
-    text.Printf("%s%s%s, %s %s", poi.addrStreet[s], poi.addrStrTyp[s][0] ? "-" : "", poi.addrStrTyp[s],
-                poi.addrPlz[s], poi.addrCity[s]);
-    if (std::strcmp(poi.addrPlz[s], poi.addrPlzDetail[s]) != 0 ||
-        std::strcmp(poi.addrCity[s], poi.addrCityDetail[s]) != 0) {
-      text.Printf(" [%s %s]", poi.addrPlzDetail[s], poi.addrCityDetail[s]);
+    const char* dash = poi.addrStrTyp[s][0] ? "-" : "";
+    PrintfLine line(text);
+    line.Add(poi.addrStreet[s]).Add(dash).Add(poi.addrStrTyp[s]).Add(", ", 2).Add(poi.addrPlz[s]).AddChar(' ');
+    if (!line.Add(poi.addrCity[s]).Done()) {
+      text.Printf("%s%s%s, %s %s", poi.addrStreet[s], dash, poi.addrStrTyp[s], poi.addrPlz[s], poi.addrCity[s]);
+    }
+    if (HasDetail(poi, s)) {
+      PrintfLine detail(text);
+      detail.Add(" [", 2).Add(poi.addrPlzDetail[s]).AddChar(' ').Add(poi.addrCityDetail[s]).AddChar(']');
+      if (!detail.Done()) text.Printf(" [%s %s]", poi.addrPlzDetail[s], poi.addrCityDetail[s]);
     }
     text.Put("   ", 3);
   }
+}
+
+// The indent of a reference row.
+void PrintIndent(DumpOut& text) {
+  ExactRow row(text);
+  if (!row.Put("        ", 8).Done()) text.Put("        ", 8);
+}
+
+// The row of a coordinate sub-table whose words are known.
+void PrintWords(DumpOut& text, const char* indent, const uint16_t* words, int count) {
+  ExactRow row(text);
+  row.Put(indent);
+  for (int c = 0; c < count; c++) {
+    if (c) row.Put(" ", 1);
+    row.Hex(words[c], 4);
+  }
+  if (row.Put("\n", 1).Done()) return;
+  text.Put(indent);
+  for (int c = 0; c < count; c++) {
+    if (c) text.Put(" ", 1);
+    text.Hex(words[c], 4);
+  }
+  text.Put("\n", 1);
+}
+
+// The rest of an address reference's row, after the street lookup.
+void PrintAddressRow(DumpOut& text, uint32_t v, const VtxbPoi& poi) {
+  ExactRow row(text);
+  row.Hex(v, 6).Put(" --> ", 5);
+  for (int s = 0; s < 3; s++) {
+    if (!poi.addrValid[s]) continue;
+    row.Printf().AddField(poi.addrStreet[s]).Add("-", poi.addrStrTyp[s][0] ? 1 : 0).AddField(poi.addrStrTyp[s]);
+    row.Add(", ", 2).AddField(poi.addrPlz[s]).AddChar(' ').AddField(poi.addrCity[s]);
+    if (HasDetail(poi, s)) {
+      row.Printf().Add(" [", 2).AddField(poi.addrPlzDetail[s]).AddChar(' ').AddField(poi.addrCityDetail[s]);
+      row.AddChar(']');
+    }
+    row.Put("   ", 3);
+  }
+  if (row.Put("\n", 1).Done()) return;
+  text.Hex(v, 6);
+  text.Put(" --> ");
+  PrintAddress(text, poi);
+  text.Put("\n", 1);
+}
+
+// The rest of a name reference's row: the record's length and its four
+// texts, or the mark of an offset that is not in the reference list.
+void PrintNameRow(DumpOut& text, VtpbHandle* handle, uint32_t data1, uint32_t v, int32_t len, VtxbPoi* poi) {
+  if (len <= 0) {
+    ExactRow row(text);
+    if (row.Hex(v, 6).Put("  -()->  ", 9).Put("\n", 1).Done()) return;
+    text.Hex(v, 6);
+    text.Put("  -()->  ");
+    text.Put("\n", 1);
+    return;
+  }
+  ExactRow head(text);
+  head.Hex(v, 6).Printf().Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=');
+  if (!head.AddDec(len, 2).Add(")->  ", 5).Done()) {
+    text.Hex(v, 6);
+    PrintfLine line(text);
+    line.Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=').AddDec(len, 2).Add(")->  ", 5);
+    if (!line.Done()) text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
+  }
+  TreeDecode(handle, &gStrIdxTab, data1 + v, static_cast<uint32_t>(len), poi);
+  ExactRow texts(text);
+  texts.Printf().AddField(poi->name).Add(" - ", 3).AddField(poi->house).Add(" - ", 3).AddField(poi->phone);
+  if (texts.Add(" - ", 3).AddField(poi->street).Put("\n", 1).Done()) return;
+  PrintfLine line(text);
+  line.Add(poi->name).Add(" - ", 3).Add(poi->house).Add(" - ", 3).Add(poi->phone).Add(" - ", 3);
+  if (!line.Add(poi->street).Done()) {
+    text.Printf("%s - %s - %s - %s", poi->name, poi->house, poi->phone, poi->street);
+  }
+  text.Put("\n", 1);
 }
 
 }  // namespace
@@ -111,6 +202,27 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     GetU16Addr(fd, t + at, &v);
     return v;
   };
+  // The rows of sub-tables 1 and 2 come from blocks of the file while it has
+  // every byte of them; from the first row it has not, they are read value
+  // by value as always, whose warnings tell what is missing.
+  std::vector<uint8_t> block;
+  size_t blockAt = 0;
+  size_t blockEnd = 0;
+  bool blocks = static_cast<uint64_t>(t) + to <= (uint64_t{1} << 32);
+  auto nextRow = [&](uint32_t width) -> const uint8_t* {
+    if (blockEnd - blockAt < width && blocks) {
+      const uint32_t rows = std::min((to - from) / width, kRowsPerBlock);
+      if (block.size() < static_cast<size_t>(rows) * width) block.resize(static_cast<size_t>(rows) * width);
+      blockAt = 0;
+      blockEnd = ReadFileSpan(fd, t + from, block.data(), rows * width);
+      if (blockEnd < static_cast<size_t>(rows) * width) blocks = false;
+    }
+    if (blockEnd - blockAt < width) return nullptr;
+    const uint8_t* row = block.data() + blockAt;
+    blockAt += width;
+    return row;
+  };
+  auto word = [](const uint8_t* b, int i) { return static_cast<uint16_t>(b[2 * i] | b[2 * i + 1] << 8); };
   const bool split = (desc->FlgA & 0x8000) != 0;
   if (type == 1 && split) {
     *columns = 4;
@@ -121,17 +233,17 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     uint32_t row = 0;
     while (fits(6)) {
       row++;
-      uint16_t word = u16(from), first = u16(from + 2), count = u16(from + 4);
+      uint16_t word0, first, count;
+      if (const uint8_t* b = nextRow(6)) {
+        word0 = word(b, 0), first = word(b, 1), count = word(b, 2);
+      } else {
+        word0 = u16(from), first = u16(from + 2), count = u16(from + 4);
+      }
       from += 6;
       bool level2 = row > desc->t1p1;
-      text.Put(level2 ? "            " : "        ");
-      text.Hex(word, 4);
-      text.Put(" ", 1);
-      text.Hex(first, 4);
-      text.Put(" ", 1);
-      text.Hex(count, 4);
-      text.Put("\n", 1);
-      col.Add(level2 ? 1 : 0, word);
+      const uint16_t words[3] = {word0, first, count};
+      PrintWords(text, level2 ? "            " : "        ", words, 3);
+      col.Add(level2 ? 1 : 0, word0);
       col.Add(2, first);
       col.Add(3, count);
     }
@@ -140,14 +252,24 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     *columns = words;
     for (int c = 0; c < words; c++) formats[c] = "%04x ";
     while (fits(2 * words)) {
-      text.Put("        ", 8);
-      for (int c = 0; c < words; c++) {
-        uint16_t v = u16(from + 2 * c);
-        if (c) text.Put(" ", 1);
-        text.Hex(v, 4);
-        col.Add(c, v);
+      if (const uint8_t* b = nextRow(2 * static_cast<uint32_t>(words))) {
+        uint16_t v[3];
+        for (int c = 0; c < words; c++) {
+          v[c] = word(b, c);
+          col.Add(c, v[c]);
+        }
+        PrintWords(text, "        ", v, words);
+      } else {
+        // Read between the pieces, as their warnings are placed among them.
+        text.Put("        ", 8);
+        for (int c = 0; c < words; c++) {
+          uint16_t v = u16(from + 2 * c);
+          if (c) text.Put(" ", 1);
+          text.Hex(v, 4);
+          col.Add(c, v);
+        }
+        text.Put("\n", 1);
       }
-      text.Put("\n", 1);
       from += 2 * words;
     }
   } else if (type == 3 || type == 4) {
@@ -166,31 +288,39 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     const uint32_t data1 = VtxbTabAddr(handle->tabs, kVtpbData1);
     VtxbPoi poi;
     VtxbZeroPoi(&poi);
-    for (uint32_t k = 0; k < n; k++) {
+    int32_t hint = 0;
+    // The rest of the row of reference v, read after the row's indent.
+    auto row = [&](uint32_t v) {
+      if (type == 3) {
+        VttbGetPoi(tab, v, &poi);
+        PrintAddressRow(text, v, poi);
+      } else {
+        v = v - 1;
+        PrintNameRow(text, handle, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
+      }
+      col.Add(0, v);
+    };
+    // In blocks while the file has them, then field by field as always, so
+    // that the fields beyond its end give their warnings in their rows.
+    uint32_t k = 0;
+    PackedFieldReader reader;
+    while (k < n) {
+      const uint32_t want = std::min(n - k, PackedFieldReader::kBlockFields);
+      const uint32_t got = reader.Read(fd, base, width, k, want);
+      for (uint32_t i = 0; i < got; i++) {
+        PrintIndent(text);
+        row(reader.Values()[i]);
+      }
+      k += got;
+      if (got < want) break;
+    }
+    for (; k < n; k++) {
       text.Put("        ", 8);
       uint64_t bit = static_cast<uint64_t>(k) * width;
       uint32_t v = 0;
       GetBitsAddr(fd, &gRefSlot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
                   static_cast<int>(width > 32 ? 33 : width), &v);
-      if (type == 3) {
-        VttbGetPoi(tab, v, &poi);
-        text.Hex(v, 6);
-        text.Put(" --> ");
-        PrintAddress(text, poi);
-      } else {
-        v = v - 1;
-        int32_t len = Data1Length(&gCatTable, v);
-        text.Hex(v, 6);
-        if (len > 0) {
-          text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
-          TreeDecode(handle, &gStrIdxTab, data1 + v, static_cast<uint32_t>(len), &poi);
-          text.Printf("%s - %s - %s - %s", poi.name, poi.house, poi.phone, poi.street);
-        } else {
-          text.Put("  -()->  ");
-        }
-      }
-      text.Put("\n", 1);
-      col.Add(0, v);
+      row(v);
     }
     from = to;
   }

@@ -50,6 +50,11 @@ int Compar(const void* a, const void* b);
 // Length of the record at offset from the reference list, or -1 when the
 // offset is not in it.
 int32_t Data1Length(const VtpbCatTable* catTable, uint32_t offset);
+// The same, searched near *hint (an entry index, 0 to start with), which is
+// then left where this offset's entries begin: a walk that asks for rising
+// offsets, as a category's name references mostly are, finds each one a
+// few entries after the last.
+int32_t Data1LengthNear(const VtpbCatTable* catTable, uint32_t offset, int32_t* hint);
 
 // Prints the category section on the handle's stream; tab may be null.
 void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab);

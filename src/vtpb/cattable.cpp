@@ -1,10 +1,12 @@
 // The dump's category table and its list of name references.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "access/alloc.h"
 #include "access/reads.h"
 #include "vtpb/catdump.h"
+#include "vtpb/packed_fields.h"
 
 VtpbCatTable gCatTable = {0, nullptr, 0, 0, nullptr, 0, 0};
 
@@ -79,6 +81,7 @@ int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
   const uint64_t limit = handle->fileSize * 8;
   const uint32_t poiData = VtxbTabAddr(handle->tabs, kVtpbPoiData);
   bool full = false;
+  PackedFieldReader reader;
   for (int32_t i = 0; i < catTable->count && !full; i++) {
     const VtpbCatDesc& d = catTable->descs[i];
     // A width of 0 reads only zeros and one above 32 cannot be read: such a
@@ -86,20 +89,35 @@ int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
     // 2^32) would take time that nothing printed or read accounts for.
     if (d.Bits4 == 0 || d.Bits4 > 32) continue;
     const uint32_t base = poiData + d.Off4;
-    for (uint32_t j = 0; j < d.nObj4; j++) {
+    // In blocks as long as the file has them, then field by field, so that
+    // the fields beyond its end give their warnings as always.
+    uint32_t j = 0;
+    while (j < d.nObj4 && !full) {
+      uint32_t want = std::min(d.nObj4 - j, PackedFieldReader::kBlockFields);
+      uint32_t got = reader.Read(handle->fd, base, d.Bits4, j, want);
+      const uint32_t* values = reader.Values();
+      for (uint32_t k = 0; k < got && !full; k++) {
+        if (values[k] != 0) full = !AppendRef(catTable, values[k] - 1, limit);
+      }
+      j += got;
+      if (got < want) break;
+    }
+    for (; j < d.nObj4 && !full; j++) {
       uint64_t bit = static_cast<uint64_t>(j) * d.Bits4;
       uint32_t v = 0;
       GetBitsAddr(handle->fd, nullptr, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
                   static_cast<int>(d.Bits4), &v);
       if (v == 0) continue;
-      if (!AppendRef(catTable, v - 1, limit)) {
-        full = true;
-        break;
-      }
+      full = !AppendRef(catTable, v - 1, limit);
     }
   }
   if (catTable->refCount == 0) return 1;
-  std::qsort(catTable->refs, static_cast<size_t>(catTable->refCount), sizeof(VtpbData1Ref), Compar);
+  // References of one offset are alike (their lengths are not set yet), so
+  // the order among them does not matter. Each category's references
+  // mostly rise, which this sort takes in a few milliseconds for a
+  // national file's million, without memory of its own.
+  std::sort(catTable->refs, catTable->refs + catTable->refCount,
+            [](const VtpbData1Ref& a, const VtpbData1Ref& b) { return a.offset < b.offset; });
   // Every copy of an offset gets the whole record: POIs that share a name
   // record all show its texts.
   const uint32_t data1Length = VtxbTabBitsOrLen(handle->tabs, kVtpbData1);
@@ -121,10 +139,32 @@ int Compar(const void* a, const void* b) {
 }
 
 int32_t Data1Length(const VtpbCatTable* catTable, uint32_t offset) {
+  int32_t hint = 0;
+  return Data1LengthNear(catTable, offset, &hint);
+}
+
+int32_t Data1LengthNear(const VtpbCatTable* catTable, uint32_t offset, int32_t* hint) {
   if (!catTable || !catTable->refs) return -1;
-  // The first entry whose offset is not below the one asked for.
+  // The first entry whose offset is not below the one asked for: searched
+  // in doubling steps from the hint on when it lies there, else in the
+  // entries before the hint.
+  const VtpbData1Ref* refs = catTable->refs;
   int32_t lo = 0;
   int32_t hi = catTable->refCount;
+  int32_t h = *hint;
+  if (h > 0 && h <= hi) {
+    if (refs[h - 1].offset < offset) {
+      lo = h;
+      int32_t step = 1;
+      while (step <= hi - lo && refs[lo + step - 1].offset < offset) {
+        lo += step;
+        step *= 2;
+      }
+      if (step <= hi - lo) hi = lo + step - 1;
+    } else {
+      hi = h - 1;
+    }
+  }
   while (lo < hi) {
     int32_t mid = lo + (hi - lo) / 2;
     if (catTable->refs[mid].offset < offset) {
@@ -133,6 +173,7 @@ int32_t Data1Length(const VtpbCatTable* catTable, uint32_t offset) {
       hi = mid;
     }
   }
-  if (lo < catTable->refCount && catTable->refs[lo].offset == offset) return catTable->refs[lo].length;
+  *hint = lo;
+  if (lo < catTable->refCount && refs[lo].offset == offset) return refs[lo].length;
   return -1;
 }

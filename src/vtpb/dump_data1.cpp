@@ -3,25 +3,47 @@
 #include <cstring>
 #include <vector>
 
-#include "access/hex.h"
 #include "access/reads.h"
 #include "vtpb/dump.h"
 #include "access/dump_out.h"
+#include "vtpb/dump_row.h"
 
 namespace {
 
 constexpr uint32_t kRowBytes = 32;
 constexpr uint32_t kBlockBytes = 1u << 20;  // a whole number of rows
 
+// "%02x " of every byte, padded to four characters so that a row's bytes
+// are stored a word each; the pad is overwritten by what follows.
+struct ByteWords {
+  char text[256][4];
+};
+
+constexpr ByteWords MakeByteWords() {
+  ByteWords w{};
+  for (int b = 0; b < 256; b++) {
+    w.text[b][0] = "0123456789abcdef"[b >> 4];
+    w.text[b][1] = "0123456789abcdef"[b & 15];
+    w.text[b][2] = ' ';
+    w.text[b][3] = ' ';
+  }
+  return w;
+}
+
+constexpr ByteWords kByteWords = MakeByteWords();
+
+// The row's reservation is the one it always had; the row and the pad of
+// its last byte stay well inside it.
 void PutRow(DumpOut& text, uint32_t addr, uint32_t offset, const uint8_t* bytes, uint32_t n) {
   char* line = text.Reserve(32 + 3 * kRowBytes);
   char* at = line;
   std::memcpy(at, "    ", 4);
-  at = AppendHex(at + 4, addr, 6);
+  at = dump_row::Hex(at + 4, addr, 6);
   *at++ = ' ';
-  at = AppendHex(at, offset, 6);
+  at = dump_row::Hex(at, offset, 6);
   std::memcpy(at, ":  ", 3);
-  at = AppendHexBytes(at + 3, bytes, n);
+  at += 3;
+  for (uint32_t i = 0; i < n; i++, at += 3) std::memcpy(at, kByteWords.text[bytes[i]], 4);
   *at++ = '\n';
   text.Commit(at);
 }

@@ -7,6 +7,7 @@
 #include "access/text.h"
 #include "vtpb/dump.h"
 #include "access/dump_out.h"
+#include "vtpb/dump_row.h"
 
 void PrintInfoTab(const VtpbHandle* handle, const VtpbInfoTab* info) {
   if (!handle || !info) return;
@@ -36,8 +37,13 @@ void PrintStrTab(VtpbHandle* handle) {
   for (uint32_t i = 0; i < count; i++) {
     const char* fragment = "";
     int used = GetLineAddr(handle->fd, addr + offset, &fragment);
-    text.Printf("%04x  %06x  %04x    '%s'  0x%02x\n", i, addr + offset, offset, AsciiString(fragment),
-                static_cast<unsigned>(static_cast<unsigned char>(fragment[0])));
+    const char* shown = AsciiString(fragment);
+    const auto first = static_cast<unsigned>(static_cast<unsigned char>(fragment[0]));
+    PrintfLine line(text);
+    line.AddHex(i, 4).Add("  ", 2).AddHex(addr + offset, 6).Add("  ", 2).AddHex(offset, 4).Add("    '", 5);
+    if (!line.Add(shown).Add("'  0x", 5).AddHex(first, 2).AddChar('\n').Done()) {
+      text.Printf("%04x  %06x  %04x    '%s'  0x%02x\n", i, addr + offset, offset, shown, first);
+    }
     offset += static_cast<uint32_t>(used);
   }
 }
@@ -54,9 +60,17 @@ void PrintStrIdxTab(VtpbHandle* handle, const VtpbStrIdxTab* tree) {
     const VtpbStrIdxNode& node = tree->nodes[n];
     const char* fragment = "";
     if (node.sAddr != 0) GetLineAddr(handle->fd, strAddr + node.sAddr - 1, &fragment);
-    text.Printf("%04x:  %04x  %04x  %04x   %04x  %02d    '%s'    '%s'\n", n, node.idx0, node.idx1,
-                static_cast<unsigned>(static_cast<uint16_t>(node.sAddr - 1)), node.parent,
-                static_cast<int>(node.depth), AsciiString(fragment), NullText(node.code));
+    const auto sOffset = static_cast<unsigned>(static_cast<uint16_t>(node.sAddr - 1));
+    const int depth = static_cast<int>(node.depth);
+    const char* shown = AsciiString(fragment);
+    const char* code = NullText(node.code);
+    PrintfLine line(text);
+    line.AddHex(n, 4).Add(":  ", 3).AddHex(node.idx0, 4).Add("  ", 2).AddHex(node.idx1, 4).Add("  ", 2);
+    line.AddHex(sOffset, 4).Add("   ", 3).AddHex(node.parent, 4).Add("  ", 2).AddDec(depth, 2).Add("    '", 5);
+    if (!line.Add(shown).Add("'    '", 6).Add(code).Add("'\n", 2).Done()) {
+      text.Printf("%04x:  %04x  %04x  %04x   %04x  %02d    '%s'    '%s'\n", n, node.idx0, node.idx1, sOffset,
+                  node.parent, depth, shown, code);
+    }
     if (node.idx0 == 0 && node.idx1 == 0 && node.sAddr == 0) text.Put("\n", 1);
   }
 }

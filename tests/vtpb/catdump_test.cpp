@@ -280,6 +280,37 @@ TEST(ReadArray4Ptrs, SortsTheReferencesAndGivesEveryCopyItsRecordLength) {
   EXPECT_EQ(maxs[0], 39u);
 }
 
+// The search from a hint finds what the search from the start finds, in
+// whatever order the offsets are asked for.
+TEST(Data1LengthNear, AgreesWithData1LengthWhereverTheHintLies) {
+  std::vector<VtpbData1Ref> refs;
+  for (uint32_t k = 0; k < 300; k++) {
+    const uint32_t offset = 3 * k + (k % 7 == 0 ? 1 : 0);
+    refs.push_back({offset, static_cast<int32_t>(k % 11 + 1)});
+    if (k % 13 == 0) refs.push_back({offset, static_cast<int32_t>(k % 11 + 1)});  // a shared record
+  }
+  refs.push_back({0xfffffffeu, 1});
+  VtpbCatTable table{};
+  table.refs = refs.data();
+  table.refCount = static_cast<int32_t>(refs.size());
+  std::vector<uint32_t> rising, falling, scattered;
+  for (uint32_t v = 0; v < 905; v++) rising.push_back(v);
+  rising.push_back(0xfffffffeu);
+  rising.push_back(0xffffffffu);
+  falling.assign(rising.rbegin(), rising.rend());
+  for (uint32_t k = 0; k < 2000; k++) scattered.push_back(k * 7919 % 911);
+  for (const auto* order : {&rising, &falling, &scattered}) {
+    int32_t hint = 0;
+    for (uint32_t v : *order) {
+      ASSERT_EQ(Data1LengthNear(&table, v, &hint), Data1Length(&table, v)) << v;
+      ASSERT_GE(hint, 0);
+      ASSERT_LE(hint, table.refCount);
+    }
+  }
+  int32_t hint = 5;
+  EXPECT_EQ(Data1LengthNear(nullptr, 3, &hint), -1);
+}
+
 // Found by fuzzing: a category whose name references are 0 bits wide (or
 // wider than 32) has none to collect, whatever its count says; the walk
 // through a count of 2^32 - 1 took minutes without reading anything.
