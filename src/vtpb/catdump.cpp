@@ -15,6 +15,7 @@
 #include "vtpb/packed_fields.h"
 #include "vtpb/dump_row.h"
 #include "vtpb/strtree.h"
+#include "vttb/address_batch.h"
 #include "vttb/lookup.h"
 
 namespace {
@@ -289,10 +290,20 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     VtxbPoi poi;
     VtxbZeroPoi(&poi);
     int32_t hint = 0;
+    auto reference = [&](uint32_t k) {
+      uint64_t bit = static_cast<uint64_t>(k) * width;
+      uint32_t v = 0;
+      GetBitsAddr(fd, &gRefSlot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
+                  static_cast<int>(width > 32 ? 33 : width), &v);
+      return v;
+    };
+    // The addresses of the references, looked up ahead in street order.
+    VttbAddressBatch addresses(type == 3 ? tab : nullptr, n, reference);
+    uint32_t entry = 0;
     // The rest of the row of reference v, read after the row's indent.
     auto row = [&](uint32_t v) {
       if (type == 3) {
-        VttbGetPoi(tab, v, &poi);
+        addresses.GetPoi(entry++, v, &poi);
         PrintAddressRow(text, v, poi);
       } else {
         v = v - 1;
@@ -316,11 +327,7 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     }
     for (; k < n; k++) {
       text.Put("        ", 8);
-      uint64_t bit = static_cast<uint64_t>(k) * width;
-      uint32_t v = 0;
-      GetBitsAddr(fd, &gRefSlot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
-                  static_cast<int>(width > 32 ? 33 : width), &v);
-      row(v);
+      row(reference(k));
     }
     from = to;
   }

@@ -61,6 +61,7 @@ int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree) {
   tree->nodes = nullptr;
   tree->count = 0;
   tree->steps = nullptr;
+  tree->links = nullptr;
   if (!handle) return 0;
   uint32_t addr = VtxbTabAddr(handle->tabs, kVtpbStringIndexTable);
   uint32_t count = VtxbTabElems(handle->tabs, kVtpbStringIndexTable);
@@ -77,6 +78,10 @@ int ReadStrIdxTab(VtpbHandle* handle, VtpbStrIdxTab* tree) {
   tree->count = count;
   SetParent(tree, 0, 0xffff, 0, "");
   tree->steps = BuildSteps(nodes, count);  // without them the decoder walks bit by bit
+  tree->links = static_cast<VtpbStrIdxLink*>(std::malloc(sizeof(VtpbStrIdxLink) * count));
+  if (tree->links) {
+    for (uint32_t n = 0; n < count; n++) tree->links[n] = {nodes[n].idx0, nodes[n].idx1, nodes[n].sAddr};
+  }
   return 1;
 }
 
@@ -217,6 +222,7 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
   CacheSlot* bitSlot = CacheGet(fd, 0);
   const VtpbStrIdxNode* nodes = tree->nodes;
   const VtpbStrIdxStep* steps = tree->steps;
+  const VtpbStrIdxLink* links = tree->links;
   const uint32_t count = tree->count;
   const uint64_t budget = static_cast<uint64_t>(length) * 8;
   constexpr uint32_t kStepMask = (1u << kStrIdxStepBits) - 1u;
@@ -271,9 +277,16 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
     p++;
     // A missing child, or one outside the node array, consumes the bit
     // without moving.
-    const uint32_t child = bit ? nodes[cur].idx1 : nodes[cur].idx0;
-    if (child != 0 && child < count) cur = child;
-    const uint16_t sAddr = nodes[cur].sAddr;
+    uint16_t sAddr;
+    if (links) {
+      const uint32_t child = bit ? links[cur].idx1 : links[cur].idx0;
+      if (child != 0 && child < count) cur = child;
+      sAddr = links[cur].sAddr;
+    } else {
+      const uint32_t child = bit ? nodes[cur].idx1 : nodes[cur].idx0;
+      if (child != 0 && child < count) cur = child;
+      sAddr = nodes[cur].sAddr;
+    }
     if (sAddr == 0) continue;
     st.Emit(sAddr);
     cur = 0;
@@ -306,7 +319,9 @@ void FreeStrIdxTab(VtpbStrIdxTab* tree) {
     std::free(tree->nodes);
   }
   std::free(tree->steps);
+  std::free(tree->links);
   tree->nodes = nullptr;
   tree->count = 0;
   tree->steps = nullptr;
+  tree->links = nullptr;
 }

@@ -30,6 +30,14 @@ struct VtpbStrIdxStep {
 };
 constexpr int kStrIdxStepBits = 12;
 
+// A node's children and fragment, six bytes: the decoder walks these, and
+// packed they stay in the processor's caches where the whole nodes would not.
+struct VtpbStrIdxLink {
+  uint16_t idx0;
+  uint16_t idx1;
+  uint16_t sAddr;
+};
+
 struct VtpbStrIdxTab {
   uint32_t addr;  // address of table 13
   VtpbStrIdxNode* nodes;
@@ -38,6 +46,9 @@ struct VtpbStrIdxTab {
   // lowest; built with the nodes by ReadStrIdxTab, owned. Null: the
   // decoder walks every bit alone.
   VtpbStrIdxStep* steps = nullptr;
+  // The nodes' links in node order; built and owned like steps. Null: the
+  // decoder reads the nodes.
+  VtpbStrIdxLink* links = nullptr;
 };
 
 // The tree of the run, loaded by whoever needs it first: when gStrIdxTabRead
