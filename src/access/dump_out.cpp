@@ -45,8 +45,7 @@ void DumpOut::HexBytes(const uint8_t* bytes, size_t n) {
   }
 }
 
-void DumpOut::Dec(int64_t v, int width) {
-  char* p = Reserve(48);
+char* AppendDecimal(char* p, int64_t v, int width) {
   uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   char digits[24];
   int n = 0;
@@ -60,12 +59,20 @@ void DumpOut::Dec(int64_t v, int width) {
   }
   for (int i = n; i < width && i < 24; i++) *p++ = '0';
   while (n) *p++ = digits[--n];
-  Commit(p);
+  return p;
 }
+
+void DumpOut::Dec(int64_t v, int width) { Commit(AppendDecimal(Reserve(48), v, width)); }
 
 void DumpOut::Quoted(const char* text) {
   Put("'", 1);
   Put(text);
+  Put("'", 1);
+}
+
+void DumpOut::Quoted(const char* text, size_t n) {
+  Put("'", 1);
+  Put(text, n);
   Put("'", 1);
 }
 

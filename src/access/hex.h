@@ -62,5 +62,50 @@ inline char* AppendHexPadded(char* dst, uint32_t v, int width, char pad) {
   return end;
 }
 
+// The same, for rows assembled in a buffer with room to spare: it may write
+// up to 7 characters past the end it returns, which the next piece of the
+// row overwrites.
+inline char* AppendHexOver(char* dst, uint32_t v, int digits);
+
 // Writes "%02x " for each of the n bytes to out.
 void PutHexBytes(FILE* out, const uint8_t* bytes, size_t n);
+
+// ---- inline parts ----
+
+namespace hex_detail {
+
+// The eight characters of "%08x" of v in one word, the first character in
+// its lowest byte: each nibble spread into a byte of its own, then every
+// byte turned into its digit.
+inline uint64_t EightDigits(uint32_t v) {
+  uint64_t x = (static_cast<uint64_t>(v & 0xFFFFu) << 32) | (v >> 16);
+  x = ((x & 0x000000FF000000FFull) << 16) | ((x & 0x0000FF000000FF00ull) >> 8);
+  x = ((x & 0x000F000F000F000Full) << 8) | ((x & 0x00F000F000F000F0ull) >> 4);
+  // 1 in the bytes of nibbles 10 to 15, which take the letters.
+  uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+  return x + 0x3030303030303030ull + letters * ('a' - '0' - 10);
+}
+
+// Stores the eight bytes of x, the lowest first (one store where the host
+// is little-endian).
+inline void StoreEight(char* dst, uint64_t x) {
+  for (int i = 0; i < 8; i++) dst[i] = static_cast<char>(x >> (8 * i));
+}
+
+}  // namespace hex_detail
+
+inline char* AppendHexOver(char* dst, uint32_t v, int digits) {
+  int n = hex_detail::HexDigitCount(v);
+  if (digits > n) {
+    n = digits;
+    // Padding beyond the eight digits a value can have comes first.
+    if (n > 8) {
+      std::memset(dst, '0', static_cast<size_t>(n - 8));
+      dst += n - 8;
+      n = 8;
+    }
+  }
+  // The last n of the eight characters.
+  hex_detail::StoreEight(dst, hex_detail::EightDigits(v) >> (8 * (8 - n)));
+  return dst + n;
+}

@@ -77,16 +77,38 @@ struct Range {
 // POI range, so these are looked up at random: from copies.
 struct PoiTables {
   VttbHandle* h;
-  TabCopy codes;
-  TabCopy flags;
-  TabCopy two[2];
-  TabCopy three[3];
-  explicit PoiTables(VttbHandle* handle)
+  TabCopy& codes;
+  TabCopy& flags;
+  TabCopy* two[2];
+  TabCopy* three[3];
+  explicit PoiTables(VttbHandle* handle, TabCopies& copies)
       : h(handle),
-        codes(handle, kVttbPoiStreetCode),
-        flags(handle, kVttbPoiMoreData),
-        two{{handle, kVttbTwoStreet1}, {handle, kVttbTwoStreet2}},
-        three{{handle, kVttbThreeStreet1}, {handle, kVttbThreeStreet2}, {handle, kVttbThreeStreet3}} {}
+        codes(copies.Of(kVttbPoiStreetCode)),
+        flags(copies.Of(kVttbPoiMoreData)),
+        two{&copies.Of(kVttbTwoStreet1), &copies.Of(kVttbTwoStreet2)},
+        three{&copies.Of(kVttbThreeStreet1), &copies.Of(kVttbThreeStreet2), &copies.Of(kVttbThreeStreet3)} {}
+
+  // The items of a record name POIs at random: their codes and flags are
+  // fetched ahead, a street before they are needed, so that the waits for
+  // memory overlap. Only what the image holds is looked at.
+  void Prefetch(const TabImage& image, uint32_t recAddr, uint32_t len) const {
+    uint64_t from = recAddr;
+    uint64_t to = from + len;
+    if (to > image.Size()) to = image.Size();
+    const uint8_t* b = image.Bytes();
+    for (uint64_t at = from; at + 3 <= to; at += 3) {
+      uint32_t u = static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+                   static_cast<uint32_t>(b[at + 2]) << 16;
+      if (u == 0 || u >= kVttbContextNone) continue;
+      codes.Prefetch(u - 1);
+      flags.Prefetch(u - 1);
+    }
+#if defined(__GNUC__)
+    // Prefetches have no effect the compiler must keep: without this mark
+    // the whole loop may be dropped as doing nothing.
+    asm volatile("" ::: "memory");
+#endif
+  }
 
   // As VttbVerifyPOI: 1 when the street code of POI poiNr names the street.
   bool Verify(uint32_t poiNr, uint32_t streetIdx) {
@@ -96,7 +118,7 @@ struct PoiTables {
     int count = VttbCodeStreetCount(h, code, &k);
     if (count == 1) return k == streetIdx;
     for (int j = 0; j < count; j++) {
-      TabCopy& tab = count == 2 ? two[j] : three[j];
+      TabCopy& tab = count == 2 ? *two[j] : *three[j];
       uint32_t v;
       if (tab.GetVal(k, &v) && v != 0 && v - 1 == streetIdx) return true;
     }
@@ -133,6 +155,15 @@ void VttbDumpStreet(VttbHandle* h, uint32_t streetIdx) {
 }
 
 void VttbPrintTab27(VttbHandle* h, int t) {
+  TabCopies copies(h);
+  VttbPrintTab27(h, t, copies);
+}
+
+// The most an item prints: the continuation, the item, its mark and its
+// block.
+constexpr size_t kItemMost = (sizeof kContinuation - 1) + 8 + 4 + 3 * kVttbMoreDataSize + 1;
+
+void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
   if (!h || !h->out || t < 0 || t >= kVttbTableCount) return;
   LongestBlocks longest;
   SideFiles side;
@@ -145,60 +176,69 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   Range contexts;  // lo1, hi1
   Range pois;      // lo2, hi2
   {
-    PoiTables poiTabs(h);
+    const TabImage& image = copies.Image();
+    TabCopy& starts = copies.Of(t);
+    PoiTables poiTabs(h, copies);
     DumpOut o(h->out);
     DumpOut side1(side.f[0]);
     DumpOut side2(side.f[1]);
     uint32_t limit = VttbWalkLimit(h, t);
     for (uint32_t j = 0; j < limit; j++) {
       uint32_t start;
-      if (!VtxbTabGetVal(h->fd, h->tabs, t, j, &start)) break;
+      if (!starts.GetVal(j, &start)) break;
       // The last record ends with the street data area, whose length the
       // bits-or-length of table 50 gives here.
       uint32_t end;
       if (static_cast<uint64_t>(j) + 1 < n) {
-        if (!VtxbTabGetVal(h->fd, h->tabs, t, j + 1, &end)) break;
+        if (!starts.GetVal(j + 1, &end)) break;
       } else {
         end = VtxbTabBitsOrLen(h->tabs, kVttbStreetArea);
       }
       int32_t len = static_cast<int32_t>(end - start);
       uint32_t recAddr = base + start;
+      // The next record starts where this one ends.
+      if (static_cast<uint64_t>(j) + 2 < n && j + 2 < starts.Held()) {
+        uint32_t next = starts.At(j + 2);
+        if (next > end) poiTabs.Prefetch(image, base + end, next - end);
+      }
 
       uint64_t lineStart = o.Count();
-      o.Hex(j, 4);
-      o.Put(":  ", 3);
-      o.Hex(start, 8);
-      o.Put("(", 1);
-      o.Dec(len, 3);
-      o.Put(")  -->  ", 8);
+      o.Row(8 + 3 + 8 + 1 + 11 + 8, [&](auto& s) {
+        s.Hex(j, 4);
+        s.Put(":  ", 3);
+        s.Hex(start, 8);
+        s.Put("(", 1);
+        s.Dec(len, 3);
+        s.Put(")  -->  ", 8);
+      });
       uint32_t pos = 0;
-      while (len >= 3 && pos <= static_cast<uint32_t>(len) - 3) {
+      auto item = [&](auto& s) {
         uint32_t u;
-        GetU24Addr(h->fd, recAddr + pos, &u);  // an unreadable item reads as 0
+        image.GetU24(recAddr + pos, &u);  // an unreadable item reads as 0
         pos += 3;
-        if (o.Count() - lineStart > kStreetLineLimit) {
-          o.Put(kContinuation, sizeof kContinuation - 1);
-          lineStart = o.Count() - kContinuationColumn;
+        if (s.Count() - lineStart > kStreetLineLimit) {
+          s.Put(kContinuation, sizeof kContinuation - 1);
+          lineStart = s.Count() - kContinuationColumn;
         }
-        o.Hex(u, 6);
+        s.Hex(u, 6);
         if (u >= kVttbContextNone) {
           contexts.Note(u);
-          o.Put("(*) ", 4);
-          continue;
+          s.Put("(*) ", 4);
+          return;
         }
         uint32_t flag;
         if (!poiTabs.Verify(u, j)) {
-          o.Put("(V) ", 4);  // not a POI of this street, item 0 included
-          continue;
+          s.Put("(V) ", 4);  // not a POI of this street, item 0 included
+          return;
         }
         if (!poiTabs.flags.GetVal(u - 1, &flag)) {
-          o.Put("(E) ", 4);
-          continue;
+          s.Put("(E) ", 4);
+          return;
         }
         pois.Note(u);
         if (flag == 0) {
-          o.Put("(-) ", 4);
-          continue;
+          s.Put("(-) ", 4);
+          return;
         }
         // Emptied for every block, as the record decoding does: a block
         // of one byte shows 0 as its second byte.
@@ -213,9 +253,9 @@ void VttbPrintTab27(VttbHandle* h, int t) {
                                     &blen);
         }
         size_t shown = Shown(blen);
-        o.Put(estimated ? "(#) " : "(+) ", 4);
-        o.HexBytes(block, shown);
-        o.Put(" ", 1);
+        s.Put(estimated ? "(#) " : "(+) ", 4);
+        s.HexBytes(block, shown);
+        s.Put(" ", 1);
         side1.HexBytes(block, shown);
         side1.Put(" (", 2);
         side1.Dec(blen);
@@ -226,12 +266,13 @@ void VttbPrintTab27(VttbHandle* h, int t) {
         side2.HexBytes(block, shown);
         side2.Put("\n", 1);
         longest.Note(block, blen);
-      }
+      };
+      while (len >= 3 && pos <= static_cast<uint32_t>(len) - 3) o.Row(kItemMost, item);
       if (len > 0 && pos < static_cast<uint32_t>(len)) {
         o.Put("@: ", 3);
         for (; pos < static_cast<uint32_t>(len); pos++) {
           uint8_t b;
-          GetU8Addr(h->fd, recAddr + pos, &b);
+          image.GetU8(recAddr + pos, &b);
           o.HexBytes(&b, 1);
         }
       }
