@@ -1,11 +1,13 @@
-// The TAB file held in memory while the dump reads it. The reference tables
-// are printed in their own order, which jumps across the tables they lead to
-// (streets of a city, names of streets); through the cache each such jump
-// refills a window, and a walk through the cache costs a window check per
-// value. The copies answer exactly as the catalogue reads do and hand every
-// read they cannot answer from memory (beyond the end of the file or of the
-// copied bytes, the text pool's limit, a bit offset that wraps) to them, so
-// the dump prints the same bytes and the same warnings either way.
+// The TAB file in memory while the dump reads it. The reference tables are
+// printed in their own order, which jumps across the tables they lead to
+// (streets of a city, names of streets): those are copied whole. The tables
+// that are only walked from the first element to the last are read a window
+// at a time into a buffer that is reused, since every fresh page of memory
+// has its cost. Either way each read is answered exactly as the catalogue
+// reads answer it, and every read that memory cannot answer (beyond the end
+// of the file or of the copied bytes, the text pool's limit, a bit offset
+// that wraps) is handed to them, so the dump prints the same bytes and the
+// same warnings.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,56 +15,19 @@
 
 #include "vttb/vttb.h"
 
-// The file's first bytes, read once: all of a file of a sane size.
-class TabImage {
- public:
-  explicit TabImage(VttbHandle* handle);
-  ~TabImage();
-  TabImage(const TabImage&) = delete;
-  TabImage& operator=(const TabImage&) = delete;
-
-  // The bytes held; 8 zero bytes follow the last one, so that a word may be
-  // loaded at any byte held.
-  const uint8_t* Bytes() const { return bytes_; }
-  uint32_t Size() const { return size_; }
-
-  // As GetU24Addr and GetU8Addr, warnings included.
-  int GetU24(uint32_t addr, uint32_t* value) const;
-  int GetU8(uint32_t addr, uint8_t* value) const;
-  // As GetLineAddr: bytes consumed, the text and its length (at most 255
-  // characters; not NUL-terminated when cut there). The text lives until
-  // the next call.
-  int GetLine(uint32_t addr, const char** text, size_t* len) const;
-
- private:
-  VttbHandle* h_;
-  uint8_t* bytes_ = nullptr;
-  uint32_t size_ = 0;
-};
-
+// A table copied whole, for lookups at random.
 class TabCopy {
  public:
   // Copies the bytes of table t that lie inside the file; a table larger
   // than the copy limit, or one that cannot be copied, stays on the file.
   TabCopy(VttbHandle* handle, int t);
-  // The bytes of table t that image holds, without a copy of their own.
-  TabCopy(VttbHandle* handle, int t, const TabImage& image);
   ~TabCopy();
   TabCopy(const TabCopy&) = delete;
   TabCopy& operator=(const TabCopy&) = delete;
 
   // Elements 0 to Held() - 1 lie wholly in memory; At answers them.
   uint32_t Held() const { return held_; }
-  uint32_t At(uint32_t i) const {
-    uint64_t bit = static_cast<uint64_t>(i) * width_;
-    const uint8_t* b = bytes_ + bit / 8;
-    // Little-endian in any host order; compilers load the word at once.
-    uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
-                    static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
-                    static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
-                    static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
-    return static_cast<uint32_t>((word >> (bit % 8)) & mask_);
-  }
+  uint32_t At(uint32_t i) const;
 
   // A hint that element i is wanted soon: its bytes are fetched into the
   // processor's cache meanwhile. Nothing is read or answered.
@@ -93,33 +58,147 @@ class TabCopy {
   const char* GetText(uint32_t offset, size_t* len);
 
  private:
-  void Hold(const uint8_t* bytes, uint32_t len);
-
   VttbHandle* h_;
   int t_;
-  uint32_t addr_;
-  uint32_t elems_;
   uint32_t bitsOrLen_;
   uint32_t width_;  // bits per element: bitsOrLen, at most 32
   uint64_t mask_;
-  uint8_t* own_ = nullptr;          // the copy, when not the image's bytes
-  const uint8_t* bytes_ = nullptr;  // the table's first len_ bytes, 8 more readable
+  uint8_t* bytes_ = nullptr;  // the table's first len_ bytes, 8 zero bytes behind
   uint32_t len_ = 0;
   uint32_t held_ = 0;
   char line_[256];
 };
 
-// The copies of the tables for the printers of one dump, made on first use
-// from one image of the file.
+// A window onto the file for reads that go forward, refilled from the
+// offset asked for when it does not hold it. One reader uses it at a time.
+class FileWindow {
+ public:
+  static constexpr uint32_t kSize = 64u << 10;
+
+  explicit FileWindow(VttbHandle* handle);
+  ~FileWindow();
+  FileWindow(const FileWindow&) = delete;
+  FileWindow& operator=(const FileWindow&) = delete;
+
+  // The n bytes at addr (n at most kSize) with 8 more readable behind
+  // them; null when the file does not hold them all.
+  const uint8_t* Bytes(uint32_t addr, uint32_t n) {
+    if (addr >= first_ && static_cast<uint64_t>(addr) + n <= static_cast<uint64_t>(first_) + len_) {
+      return buf_ + (addr - first_);
+    }
+    return Refill(addr, n);
+  }
+  // The same when the window holds them already; null otherwise.
+  const uint8_t* Held(uint32_t addr, uint32_t n) const {
+    if (addr >= first_ && static_cast<uint64_t>(addr) + n <= static_cast<uint64_t>(first_) + len_) {
+      return buf_ + (addr - first_);
+    }
+    return nullptr;
+  }
+  // Bytes from addr to the end of the window, after Bytes(addr, ...).
+  uint32_t Behind(uint32_t addr) const { return first_ + len_ - addr; }
+
+  // As GetU24Addr and GetU8Addr, warnings included.
+  int GetU24(uint32_t addr, uint32_t* value);
+  int GetU8(uint32_t addr, uint8_t* value);
+  // As GetLineAddr: bytes consumed, the text and its length (at most 255
+  // characters; not NUL-terminated when cut there). The text lives until
+  // the next call.
+  int GetLine(uint32_t addr, const char** text, size_t* len);
+
+  VttbHandle* Handle() const { return h_; }
+
+ private:
+  const uint8_t* Refill(uint32_t addr, uint32_t n);
+
+  VttbHandle* h_;
+  uint8_t* buf_ = nullptr;  // kSize bytes and 8 zero bytes
+  uint32_t first_ = 0;      // file offset of buf_[0]
+  uint32_t len_ = 0;        // bytes held
+};
+
+// The elements of a packed table from the first on: from its copy when it
+// has one, else through a window.
+class TabWalk {
+ public:
+  TabWalk(VttbHandle* handle, int t, const TabCopy* copy, FileWindow* window);
+
+  // Elements i to i + n - 1 are answered by At at once: n, or 0 where
+  // element i must be read from the file.
+  uint32_t Span(uint32_t i);
+  uint32_t At(uint32_t i) const {
+    if (copy_) return copy_->At(i);
+    uint64_t bit = static_cast<uint64_t>(i) * width_;
+    return Extract(anchor_ + (bit / 8 - anchorByte_), static_cast<uint32_t>(bit % 8));
+  }
+  // As VtxbTabGetVal of the table, for reads that go forward.
+  int GetVal(uint32_t i, uint32_t* value) {
+    if (i - spanStart_ < spanLen_ || Span(i) > 0) {
+      *value = At(i);
+      return 1;
+    }
+    return VtxbTabGetVal(h_->fd, h_->tabs, t_, i, value);
+  }
+  // Element i when the current span holds it; nothing is read.
+  bool Peek(uint32_t i, uint32_t* value) const {
+    if (i - spanStart_ >= spanLen_) return false;
+    *value = At(i);
+    return true;
+  }
+
+ private:
+  uint32_t Extract(const uint8_t* b, uint32_t shift) const {
+    // Little-endian in any host order; compilers load the word at once.
+    uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
+                    static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
+                    static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
+                    static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
+    return static_cast<uint32_t>((word >> shift) & mask_);
+  }
+
+  VttbHandle* h_;
+  int t_;
+  const TabCopy* copy_;
+  FileWindow* window_;
+  uint32_t addr_;
+  uint32_t elems_;
+  uint32_t width_;
+  uint64_t mask_;
+  uint64_t fastEnd_;                 // no element from here on is answered in memory
+  const uint8_t* anchor_ = nullptr;  // byte anchorByte_ of the table in the window
+  uint64_t anchorByte_ = 0;
+  uint32_t spanStart_ = 0;  // the elements At answers now
+  uint32_t spanLen_ = 0;
+};
+
+// The copies and windows of the printers of one dump: each table that is
+// looked up at random is copied once, however many printers look into it.
 class TabCopies {
  public:
-  explicit TabCopies(VttbHandle* handle) : h_(handle), image_(handle) {}
+  explicit TabCopies(VttbHandle* handle) : h_(handle), windows_{FileWindow(handle), FileWindow(handle)} {}
+
+  // The copy of table t, made on first use.
   TabCopy& Of(int t);
-  const TabImage& Image() const { return image_; }
+  // The copy of table t when one was made, else null.
+  const TabCopy* IfHeld(int t) const;
+  // Window k (0 or 1): a walk keeps its window to itself while it runs.
+  FileWindow& Window(int k) { return windows_[k]; }
+  // A walk of table t through its copy if it has one, else window k.
+  TabWalk Walk(int t, int k) { return TabWalk(h_, t, IfHeld(t), &windows_[k]); }
 
  private:
   VttbHandle* h_;
-  TabImage image_;
   std::unique_ptr<TabCopy> copies_[kVttbTableCount];
   std::unique_ptr<TabCopy> outside_;
+  FileWindow windows_[2];
 };
+
+inline uint32_t TabCopy::At(uint32_t i) const {
+  uint64_t bit = static_cast<uint64_t>(i) * width_;
+  const uint8_t* b = bytes_ + bit / 8;
+  uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
+                  static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
+                  static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
+                  static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
+  return static_cast<uint32_t>((word >> (bit % 8)) & mask_);
+}

@@ -88,20 +88,15 @@ struct PoiTables {
         two{&copies.Of(kVttbTwoStreet1), &copies.Of(kVttbTwoStreet2)},
         three{&copies.Of(kVttbThreeStreet1), &copies.Of(kVttbThreeStreet2), &copies.Of(kVttbThreeStreet3)} {}
 
-  // The items of a record name POIs at random: their codes and flags are
-  // fetched ahead, a street before they are needed, so that the waits for
-  // memory overlap. Only what the image holds is looked at.
-  void Prefetch(const TabImage& image, uint32_t recAddr, uint32_t len) const {
-    uint64_t from = recAddr;
-    uint64_t to = from + len;
-    if (to > image.Size()) to = image.Size();
-    const uint8_t* b = image.Bytes();
-    for (uint64_t at = from; at + 3 <= to; at += 3) {
-      uint32_t u = static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                   static_cast<uint32_t>(b[at + 2]) << 16;
+  // The items of a record name POIs at random: their codes are fetched
+  // ahead, a street before they are needed, so that the waits for memory
+  // overlap.
+  void Prefetch(const uint8_t* record, uint32_t len) const {
+    for (uint32_t at = 0; at + 3 <= len; at += 3) {
+      uint32_t u = static_cast<uint32_t>(record[at]) | static_cast<uint32_t>(record[at + 1]) << 8 |
+                   static_cast<uint32_t>(record[at + 2]) << 16;
       if (u == 0 || u >= kVttbContextNone) continue;
       codes.Prefetch(u - 1);
-      flags.Prefetch(u - 1);
     }
 #if defined(__GNUC__)
     // Prefetches have no effect the compiler must keep: without this mark
@@ -159,6 +154,9 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   VttbPrintTab27(h, t, copies);
 }
 
+// Records of up to this many bytes are looked at ahead.
+constexpr uint32_t kLookAhead = 4096;
+
 // The most an item prints: the continuation, the item, its mark and its
 // block.
 constexpr size_t kItemMost = (sizeof kContinuation - 1) + 8 + 4 + 3 * kVttbMoreDataSize + 1;
@@ -176,8 +174,8 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
   Range contexts;  // lo1, hi1
   Range pois;      // lo2, hi2
   {
-    const TabImage& image = copies.Image();
-    TabCopy& starts = copies.Of(t);
+    TabWalk starts = copies.Walk(t, 0);
+    FileWindow& area = copies.Window(1);
     PoiTables poiTabs(h, copies);
     DumpOut o(h->out);
     DumpOut side1(side.f[0]);
@@ -196,10 +194,12 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
       }
       int32_t len = static_cast<int32_t>(end - start);
       uint32_t recAddr = base + start;
-      // The next record starts where this one ends.
-      if (static_cast<uint64_t>(j) + 2 < n && j + 2 < starts.Held()) {
-        uint32_t next = starts.At(j + 2);
-        if (next > end) poiTabs.Prefetch(image, base + end, next - end);
+      // The next record starts where this one ends; its items are looked
+      // at ahead where the window holds them already.
+      uint32_t next;
+      if (static_cast<uint64_t>(j) + 2 < n && starts.Peek(j + 2, &next) && next > end && next - end <= kLookAhead) {
+        const uint8_t* record = area.Held(base + end, next - end);
+        if (record) poiTabs.Prefetch(record, next - end);
       }
 
       uint64_t lineStart = o.Count();
@@ -214,7 +214,7 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
       uint32_t pos = 0;
       auto item = [&](auto& s) {
         uint32_t u;
-        image.GetU24(recAddr + pos, &u);  // an unreadable item reads as 0
+        area.GetU24(recAddr + pos, &u);  // an unreadable item reads as 0
         pos += 3;
         if (s.Count() - lineStart > kStreetLineLimit) {
           s.Put(kContinuation, sizeof kContinuation - 1);
@@ -272,7 +272,7 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
         o.Put("@: ", 3);
         for (; pos < static_cast<uint32_t>(len); pos++) {
           uint8_t b;
-          image.GetU8(recAddr + pos, &b);
+          area.GetU8(recAddr + pos, &b);
           o.HexBytes(&b, 1);
         }
       }

@@ -40,14 +40,18 @@ void RowHead(Sink& o, uint32_t i, uint32_t v) {
 
 // Calls row(i, v) for each element of table t from 0 on, up to the first
 // value that cannot be read (and no further than the file's bits can hold).
-// The values held in memory come from there; the first one that is not,
+// The values memory holds come from there; the first one that it does not,
 // and any after it, are read from the file.
 template <class Row>
-void WalkValues(VttbHandle* h, TabCopy& tab, int t, Row row) {
+void WalkValues(VttbHandle* h, TabWalk walk, int t, Row row) {
   uint32_t limit = VttbWalkLimit(h, t);
-  uint32_t held = tab.Held() < limit ? tab.Held() : limit;
   uint32_t i = 0;
-  for (; i < held; i++) row(i, tab.At(i));
+  while (i < limit) {
+    uint32_t n = walk.Span(i);
+    if (n == 0) break;
+    uint32_t stop = n < limit - i ? i + n : limit;
+    for (; i < stop; i++) row(i, walk.At(i));
+  }
   for (; i < limit; i++) {
     uint32_t v;
     if (!VtxbTabGetVal(h->fd, h->tabs, t, i, &v)) break;
@@ -96,13 +100,13 @@ void PrintChain(Sink& o, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uin
 // As VttbTypeText(h, typeRef, buf, 256): the text of the type record
 // typeRef - 1, read as the address lookups read it, within its record, and
 // the empty text where the record does not exist.
-Text TypeText(VttbHandle* h, const TabImage& image, uint32_t typeRef) {
+Text TypeText(VttbHandle* h, FileWindow& records, uint32_t typeRef) {
   uint32_t recLen = VtxbTabBitsOrLen(h->tabs, kVttbTypeText);
   if (typeRef == 0 || typeRef - 1 >= VtxbTabElems(h->tabs, kVttbTypeText) || recLen == 0) return Text{"", 0};
   uint64_t at = VtxbTabAddr(h->tabs, kVttbTypeText) + static_cast<uint64_t>(typeRef - 1) * recLen;
   if (at >= 0xFFFFFFFFull) return Text{"", 0};
   Text text;
-  image.GetLine(static_cast<uint32_t>(at), &text.s, &text.n);
+  records.GetLine(static_cast<uint32_t>(at), &text.s, &text.n);
   if (text.n > recLen) text.n = recLen;
   return text;
 }
@@ -132,7 +136,7 @@ void VttbPrintTab(VttbHandle* h, int t, TabCopies& copies) {
   uint32_t lo = 0xFFFFFFFFu;
   uint32_t hi = 0;
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     if (v < lo) lo = v;
     if (v > hi) hi = v;
     o.Row(4 + 8 + 2 + 8 + 1, [&](auto& s) {
@@ -161,7 +165,7 @@ void VttbPrintTab00(VttbHandle* h, int t, TabCopies& copies) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
-  const TabImage& image = copies.Image();
+  FileWindow& pool = copies.Window(0);
   uint32_t addr = VtxbTabAddr(h->tabs, t);
   uint32_t elems = VtxbTabElems(h->tabs, t);
   uint32_t rel = 0;
@@ -169,7 +173,7 @@ void VttbPrintTab00(VttbHandle* h, int t, TabCopies& copies) {
     // A text that cannot be read consumes nothing: the rows that follow
     // show the same offset and the empty text, as for any unreadable text.
     Text text;
-    int used = image.GetLine(addr + rel, &text.s, &text.n);
+    int used = pool.GetLine(addr + rel, &text.s, &text.n);
     o.Row(8 + 3 + 8 + 2 + 8 + 2 + kTextMost + 1, [&](auto& s) {
       s.Hex(i, 4);
       s.Put(":  ", 3);
@@ -194,7 +198,7 @@ void VttbPrintBitNames(VttbHandle* h, int t, TabCopies& copies) {
   VttbPrintTabHeader(h, t);
   TabCopy& pool = copies.Of(kVttbNamePool);
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(4 + 8 + 3 + 8 + 7 + kTextMost + 1, [&](auto& s) {
       s.Put("    ", 4);
       s.Hex(i, 4);
@@ -219,7 +223,7 @@ void VttbPrintTab10(VttbHandle* h, int t, TabCopies& copies) {
   TabCopy& pool = copies.Of(kVttbNamePool);
   TabCopy& names = copies.Of(kVttbCityName);
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(kHeadMost + 8 + 3 + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text{"", 0};
@@ -247,7 +251,7 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab, TabCopies& copies) {
   TabCopy& pool = copies.Of(kVttbNamePool);
   TabCopy& names = copies.Of(nameTab);
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(kHeadMost + kRefMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text{"", 0};
@@ -274,7 +278,7 @@ void VttbPrintTab24(VttbHandle* h, int t, TabCopies& copies) {
   VttbPrintTabHeader(h, t);
   TabCopy& pool = copies.Of(kVttbNamePool);
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(kHeadMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text = v != 0 ? PoolText(pool, v - 1) : Text{"", 0};
@@ -294,11 +298,11 @@ void VttbPrintTab25(VttbHandle* h, int t, TabCopies& copies) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
-  const TabImage& image = copies.Image();
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  FileWindow& records = copies.Window(1);
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(kHeadMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
-      Text text = TypeText(h, image, v);
+      Text text = TypeText(h, records, v);
       s.Quoted(text.s, text.n);
       s.Put("\n", 1);
     });
@@ -320,7 +324,7 @@ void VttbPrintTab26(VttbHandle* h, int t, TabCopies& copies) {
   TabCopy& plzOf = copies.Of(kVttbPlzDetail);
   TabCopy& plzName = copies.Of(kVttbPlzName);
   DumpOut o(h->out);
-  WalkValues(h, copies.Of(t), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
     o.Row(kHeadMost + 2 * kChainMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       if (v != 0) {
@@ -373,8 +377,8 @@ void VttbPrintTab39(VttbHandle* h, int t, TabCopies& copies) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
-  TabCopy& codes = copies.Of(t);
-  TabCopy& flags = copies.Of(kVttbPoiMoreData);
+  TabWalk codes = copies.Walk(t, 0);
+  TabWalk flags = copies.Walk(kVttbPoiMoreData, 1);
   auto row = [&](uint32_t i, uint32_t v, uint32_t flag) {
     o.Row(4 + 8 + 3 + 8 + 2 + 8 + 1, [&](auto& s) {
       s.Put("    ", 4);
@@ -387,10 +391,15 @@ void VttbPrintTab39(VttbHandle* h, int t, TabCopies& copies) {
     });
   };
   uint32_t limit = VttbWalkLimit(h, t);
-  uint32_t held = codes.Held() < flags.Held() ? codes.Held() : flags.Held();
-  if (held > limit) held = limit;
   uint32_t i = 0;
-  for (; i < held; i++) row(i, codes.At(i), flags.At(i));
+  while (i < limit) {
+    uint32_t n = codes.Span(i);
+    uint32_t m = flags.Span(i);
+    if (m < n) n = m;
+    if (n == 0) break;
+    uint32_t stop = n < limit - i ? i + n : limit;
+    for (; i < stop; i++) row(i, codes.At(i), flags.At(i));
+  }
   for (; i < limit; i++) {
     uint32_t v;
     uint32_t flag;
