@@ -5,17 +5,6 @@
 
 #include "access/hex.h"
 
-char* DumpOut::Reserve(size_t n) {
-  if (kSize - used_ < n) Flush();
-  return buf_ + used_;
-}
-
-void DumpOut::Commit(const char* end) {
-  size_t n = static_cast<size_t>(end - (buf_ + used_));
-  used_ += n;
-  count_ += n;
-}
-
 void DumpOut::Put(const char* s, size_t n) {
   if (n > kSize) {
     Flush();

@@ -30,6 +30,7 @@ class DumpRow {
   }
   void Put(const char* s) { Put(s, std::strlen(s)); }
   void Hex(uint32_t v, int digits) { at_ = AppendHexOver(at_, v, digits); }
+  void Hex(const HexCounter& v, int digits) { at_ = v.AppendOver(at_, digits); }
   void HexBytes(const uint8_t* bytes, size_t n) { at_ = AppendHexBytes(at_, bytes, n); }
   void Dec(int64_t v, int width = 0) { at_ = AppendDecimal(at_, v, width); }
   void Quoted(const char* text, size_t n) {
@@ -60,6 +61,7 @@ class DumpOut {
   void Put(const std::string& s) { Put(s.data(), s.size()); }
   // "%0*x" of v with the given minimum number of digits.
   void Hex(uint32_t v, int digits);
+  void Hex(const HexCounter& v, int digits) { Hex(v.Value(), digits); }
   // "%02x " of each byte.
   void HexBytes(const uint8_t* bytes, size_t n);
   // "%0*d" of v with the given minimum width (the sign counts).
@@ -78,8 +80,15 @@ class DumpOut {
 
   // Room for at least n more characters (n at most kSize); the characters
   // written there count once Commit is given their end.
-  char* Reserve(size_t n);
-  void Commit(const char* end);
+  char* Reserve(size_t n) {
+    if (kSize - used_ < n) Flush();
+    return buf_ + used_;
+  }
+  void Commit(const char* end) {
+    size_t n = static_cast<size_t>(end - (buf_ + used_));
+    used_ += n;
+    count_ += n;
+  }
 
   // Characters appended so far: column counters count printed characters.
   uint64_t Count() const { return count_; }

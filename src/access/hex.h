@@ -70,6 +70,37 @@ inline char* AppendHexOver(char* dst, uint32_t v, int digits);
 // Writes "%02x " for each of the n bytes to out.
 void PutHexBytes(FILE* out, const uint8_t* bytes, size_t n);
 
+// A number that counts up by one, kept as its hex digits: the row numbers
+// of a listing, which cost a digit step each instead of a conversion.
+class HexCounter {
+ public:
+  explicit HexCounter(uint32_t v = 0) { Set(v); }
+  void Set(uint32_t v);
+  // One more; after 0xffffffff comes 0.
+  void Next() {
+    value_++;
+    for (int k = 7; k >= 0; k--) {
+      char c = digits_[k];
+      if (c == '9') {
+        digits_[k] = 'a';
+        return;
+      }
+      if (c != 'f') {
+        digits_[k] = static_cast<char>(c + 1);
+        return;
+      }
+      digits_[k] = '0';
+    }
+  }
+  uint32_t Value() const { return value_; }
+  // As AppendHexOver(dst, Value(), digits).
+  char* AppendOver(char* dst, int digits) const;
+
+ private:
+  uint32_t value_;
+  char digits_[16];  // "%08x" of the value, then 8 characters of slack
+};
+
 // ---- inline parts ----
 
 namespace hex_detail {
@@ -95,6 +126,10 @@ inline void StoreEight(char* dst, uint64_t x) {
 }  // namespace hex_detail
 
 inline char* AppendHexOver(char* dst, uint32_t v, int digits) {
+  if (v < 16 && digits <= 1) {
+    *dst = "0123456789abcdef"[v];
+    return dst + 1;
+  }
   int n = hex_detail::HexDigitCount(v);
   if (digits > n) {
     n = digits;
@@ -107,5 +142,19 @@ inline char* AppendHexOver(char* dst, uint32_t v, int digits) {
   }
   // The last n of the eight characters.
   hex_detail::StoreEight(dst, hex_detail::EightDigits(v) >> (8 * (8 - n)));
+  return dst + n;
+}
+
+inline void HexCounter::Set(uint32_t v) {
+  value_ = v;
+  hex_detail::StoreEight(digits_, hex_detail::EightDigits(v));
+  std::memset(digits_ + 8, '0', 8);
+}
+
+inline char* HexCounter::AppendOver(char* dst, int digits) const {
+  if (digits > 8) return AppendHexOver(dst, value_, digits);
+  int n = hex_detail::HexDigitCount(value_);
+  if (digits > n) n = digits;
+  std::memcpy(dst, digits_ + 8 - n, 8);
   return dst + n;
 }

@@ -70,18 +70,7 @@ const char* TabCopy::GetLine(uint32_t offset) {
   return line_;
 }
 
-const char* TabCopy::GetText(uint32_t offset, size_t* len) {
-  // Only a text that ends inside the copy is answered here: one that runs
-  // on, or lies beyond the copied bytes, is read from the file.
-  if (bitsOrLen_ > 32 && offset < bitsOrLen_ && offset < len_) {
-    const uint8_t* from = bytes_ + offset;
-    const void* nul = std::memchr(from, 0, len_ - offset);
-    if (nul) {
-      size_t n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - from);
-      *len = n < 255 ? n : 255;
-      return reinterpret_cast<const char*>(from);
-    }
-  }
+const char* TabCopy::FileText(uint32_t offset, size_t* len) {
   const char* text = VtxbTabGetLine(h_->fd, h_->tabs, t_, offset);
   *len = text ? std::strlen(text) : 0;
   return text;
@@ -104,13 +93,6 @@ const uint8_t* FileWindow::Refill(uint32_t addr, uint32_t n) {
   first_ = addr;
   std::memset(buf_ + len_, 0, kPad);
   return n <= len_ ? buf_ : nullptr;
-}
-
-int FileWindow::GetU24(uint32_t addr, uint32_t* value) {
-  const uint8_t* b = Bytes(addr, 3);
-  if (!b) return GetU24Addr(h_->fd, addr, value);
-  *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16;
-  return 1;
 }
 
 int FileWindow::GetU8(uint32_t addr, uint8_t* value) {

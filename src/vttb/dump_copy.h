@@ -11,8 +11,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
+#include "access/reads.h"
 #include "vttb/vttb.h"
 
 // A table copied whole, for lookups at random.
@@ -34,9 +36,11 @@ class TabCopy {
   void Prefetch(uint32_t i) const {
 #if defined(__GNUC__)
     // Clamped rather than skipped: a prefetch under a condition of its own
-    // may be dropped by the compiler.
+    // may be dropped by the compiler, and so may one that nothing else
+    // seems to need, which the empty statement after it keeps.
     uint64_t at = i < held_ ? static_cast<uint64_t>(i) * width_ / 8 : 0;
     __builtin_prefetch(bytes_ + at);
+    asm volatile("" ::: "memory");
 #else
     (void)i;
 #endif
@@ -55,9 +59,24 @@ class TabCopy {
   // The same text with its length; null when the table refuses the offset.
   // The text lives until the next call and is not NUL-terminated where it
   // was cut at 255 characters.
-  const char* GetText(uint32_t offset, size_t* len);
+  const char* GetText(uint32_t offset, size_t* len) {
+    // Only a text that ends inside the copy is answered here: one that runs
+    // on, or lies beyond the copied bytes, is read from the file.
+    if (bitsOrLen_ > 32 && offset < bitsOrLen_ && offset < len_) {
+      const uint8_t* from = bytes_ + offset;
+      const void* nul = std::memchr(from, 0, len_ - offset);
+      if (nul) {
+        size_t n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - from);
+        *len = n < 255 ? n : 255;
+        return reinterpret_cast<const char*>(from);
+      }
+    }
+    return FileText(offset, len);
+  }
 
  private:
+  const char* FileText(uint32_t offset, size_t* len);
+
   VttbHandle* h_;
   int t_;
   uint32_t bitsOrLen_;
@@ -99,7 +118,12 @@ class FileWindow {
   uint32_t Behind(uint32_t addr) const { return first_ + len_ - addr; }
 
   // As GetU24Addr and GetU8Addr, warnings included.
-  int GetU24(uint32_t addr, uint32_t* value);
+  int GetU24(uint32_t addr, uint32_t* value) {
+    const uint8_t* b = Bytes(addr, 3);
+    if (!b) return GetU24Addr(h_->fd, addr, value);
+    *value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16;
+    return 1;
+  }
   int GetU8(uint32_t addr, uint8_t* value);
   // As GetLineAddr: bytes consumed, the text and its length (at most 255
   // characters; not NUL-terminated when cut there). The text lives until

@@ -76,33 +76,53 @@ struct Range {
 // it carries a block. The items of a street name POIs from anywhere in the
 // POI range, so these are looked up at random: from copies.
 struct PoiTables {
-  VttbHandle* h;
+  uint64_t oneStreetCodes;  // the counts that VttbCodeStreetCount reads
+  uint64_t twoStreetCodes;
+  uint64_t threeStreetCodes;
   TabCopy& codes;
   TabCopy& flags;
   TabCopy* two[2];
   TabCopy* three[3];
-  explicit PoiTables(VttbHandle* handle, TabCopies& copies)
-      : h(handle),
+  explicit PoiTables(VttbHandle* h, TabCopies& copies)
+      : oneStreetCodes(VtxbTabElems(h->tabs, kVttbStreetRecord)),
+        twoStreetCodes(VtxbTabElems(h->tabs, kVttbTwoStreet1)),
+        threeStreetCodes(VtxbTabElems(h->tabs, kVttbThreeStreet1)),
         codes(copies.Of(kVttbPoiStreetCode)),
         flags(copies.Of(kVttbPoiMoreData)),
         two{&copies.Of(kVttbTwoStreet1), &copies.Of(kVttbTwoStreet2)},
         three{&copies.Of(kVttbThreeStreet1), &copies.Of(kVttbThreeStreet2), &copies.Of(kVttbThreeStreet3)} {}
 
   // The items of a record name POIs at random: their codes are fetched
-  // ahead, a street before they are needed, so that the waits for memory
-  // overlap.
-  void Prefetch(const uint8_t* record, uint32_t len) const {
+  // into the processor's cache some streets ahead of them, so that the
+  // waits for memory overlap. Only items at the record's 3-byte steps are
+  // looked at, and nothing is answered from what is fetched.
+  void PrefetchCodes(const uint8_t* record, uint32_t len) const {
     for (uint32_t at = 0; at + 3 <= len; at += 3) {
       uint32_t u = static_cast<uint32_t>(record[at]) | static_cast<uint32_t>(record[at + 1]) << 8 |
                    static_cast<uint32_t>(record[at + 2]) << 16;
-      if (u == 0 || u >= kVttbContextNone) continue;
-      codes.Prefetch(u - 1);
+      if (u != 0 && u < kVttbContextNone) codes.Prefetch(u - 1);
     }
-#if defined(__GNUC__)
-    // Prefetches have no effect the compiler must keep: without this mark
-    // the whole loop may be dropped as doing nothing.
-    asm volatile("" ::: "memory");
-#endif
+  }
+
+  // As VttbCodeStreetCount, with the counts read once: codes 1 to S - 1
+  // name one street, the next P codes the entries of the two-street tables,
+  // the next T those of the three-street tables.
+  int CodeStreetCount(uint32_t code, uint32_t* k) const {
+    uint64_t c = code;
+    if (c == 0) return 0;
+    if (c < oneStreetCodes) {
+      *k = code - 1;
+      return 1;
+    }
+    if (c < oneStreetCodes + twoStreetCodes) {
+      *k = static_cast<uint32_t>(c - oneStreetCodes);
+      return 2;
+    }
+    if (c < oneStreetCodes + twoStreetCodes + threeStreetCodes) {
+      *k = static_cast<uint32_t>(c - oneStreetCodes - twoStreetCodes);
+      return 3;
+    }
+    return 0;
   }
 
   // As VttbVerifyPOI: 1 when the street code of POI poiNr names the street.
@@ -110,7 +130,7 @@ struct PoiTables {
     uint32_t code;
     if (poiNr == 0 || !codes.GetVal(poiNr - 1, &code)) return false;
     uint32_t k = 0;
-    int count = VttbCodeStreetCount(h, code, &k);
+    int count = CodeStreetCount(code, &k);
     if (count == 1) return k == streetIdx;
     for (int j = 0; j < count; j++) {
       TabCopy& tab = count == 2 ? *two[j] : *three[j];
@@ -154,8 +174,25 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   VttbPrintTab27(h, t, copies);
 }
 
+// The street whose items' codes are fetched, this many streets ahead.
+constexpr uint32_t kCodesAhead = 7;
 // Records of up to this many bytes are looked at ahead.
 constexpr uint32_t kLookAhead = 4096;
+
+// Record k of n where the walk and the window hold it already, records
+// ending with the table's last value excluded.
+bool RecordAhead(const TabWalk& starts, const FileWindow& area, uint32_t base, uint32_t n, uint64_t k,
+                 const uint8_t** record, uint32_t* len) {
+  uint32_t start;
+  uint32_t end;
+  if (k + 1 >= n || !starts.Peek(static_cast<uint32_t>(k), &start) || !starts.Peek(static_cast<uint32_t>(k + 1), &end) ||
+      end <= start || end - start > kLookAhead) {
+    return false;
+  }
+  *len = end - start;
+  *record = area.Held(base + start, *len);
+  return *record != nullptr;
+}
 
 // The most an item prints: the continuation, the item, its mark and its
 // block.
@@ -181,7 +218,8 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
     DumpOut side1(side.f[0]);
     DumpOut side2(side.f[1]);
     uint32_t limit = VttbWalkLimit(h, t);
-    for (uint32_t j = 0; j < limit; j++) {
+    HexCounter row(0);  // j
+    for (uint32_t j = 0; j < limit; j++, row.Next()) {
       uint32_t start;
       if (!starts.GetVal(j, &start)) break;
       // The last record ends with the street data area, whose length the
@@ -194,17 +232,16 @@ void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
       }
       int32_t len = static_cast<int32_t>(end - start);
       uint32_t recAddr = base + start;
-      // The next record starts where this one ends; its items are looked
-      // at ahead where the window holds them already.
-      uint32_t next;
-      if (static_cast<uint64_t>(j) + 2 < n && starts.Peek(j + 2, &next) && next > end && next - end <= kLookAhead) {
-        const uint8_t* record = area.Held(base + end, next - end);
-        if (record) poiTabs.Prefetch(record, next - end);
+      // Records ahead are looked at where the window holds them already.
+      const uint8_t* record;
+      uint32_t recordLen;
+      if (RecordAhead(starts, area, base, n, static_cast<uint64_t>(j) + kCodesAhead, &record, &recordLen)) {
+        poiTabs.PrefetchCodes(record, recordLen);
       }
 
       uint64_t lineStart = o.Count();
       o.Row(8 + 3 + 8 + 1 + 11 + 8, [&](auto& s) {
-        s.Hex(j, 4);
+        s.Hex(row, 4);
         s.Put(":  ", 3);
         s.Hex(start, 8);
         s.Put("(", 1);

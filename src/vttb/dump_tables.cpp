@@ -30,7 +30,7 @@ constexpr size_t kRefMost = 8 + 5;
 
 // "    %04x:  %06x --> ", the start of the rows of the reference tables.
 template <class Sink>
-void RowHead(Sink& o, uint32_t i, uint32_t v) {
+void RowHead(Sink& o, const HexCounter& i, uint32_t v) {
   o.Put("    ", 4);
   o.Hex(i, 4);
   o.Put(":  ", 3);
@@ -39,22 +39,22 @@ void RowHead(Sink& o, uint32_t i, uint32_t v) {
 }
 
 // Calls row(i, v) for each element of table t from 0 on, up to the first
-// value that cannot be read (and no further than the file's bits can hold).
-// The values memory holds come from there; the first one that it does not,
-// and any after it, are read from the file.
+// value that cannot be read (and no further than the file's bits can hold),
+// with i the element's number. The values memory holds come from there; the
+// first one that it does not, and any after it, are read from the file.
 template <class Row>
 void WalkValues(VttbHandle* h, TabWalk walk, int t, Row row) {
   uint32_t limit = VttbWalkLimit(h, t);
-  uint32_t i = 0;
-  while (i < limit) {
-    uint32_t n = walk.Span(i);
+  HexCounter i(0);
+  while (i.Value() < limit) {
+    uint32_t n = walk.Span(i.Value());
     if (n == 0) break;
-    uint32_t stop = n < limit - i ? i + n : limit;
-    for (; i < stop; i++) row(i, walk.At(i));
+    uint32_t stop = n < limit - i.Value() ? i.Value() + n : limit;
+    for (; i.Value() < stop; i.Next()) row(i, walk.At(i.Value()));
   }
-  for (; i < limit; i++) {
+  for (; i.Value() < limit; i.Next()) {
     uint32_t v;
-    if (!VtxbTabGetVal(h->fd, h->tabs, t, i, &v)) break;
+    if (!VtxbTabGetVal(h->fd, h->tabs, t, i.Value(), &v)) break;
     row(i, v);
   }
 }
@@ -136,7 +136,7 @@ void VttbPrintTab(VttbHandle* h, int t, TabCopies& copies) {
   uint32_t lo = 0xFFFFFFFFu;
   uint32_t hi = 0;
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     if (v < lo) lo = v;
     if (v > hi) hi = v;
     o.Row(4 + 8 + 2 + 8 + 1, [&](auto& s) {
@@ -169,7 +169,7 @@ void VttbPrintTab00(VttbHandle* h, int t, TabCopies& copies) {
   uint32_t addr = VtxbTabAddr(h->tabs, t);
   uint32_t elems = VtxbTabElems(h->tabs, t);
   uint32_t rel = 0;
-  for (uint32_t i = 0; i < elems; i++) {
+  for (HexCounter i(0); i.Value() < elems; i.Next()) {
     // A text that cannot be read consumes nothing: the rows that follow
     // show the same offset and the empty text, as for any unreadable text.
     Text text;
@@ -198,7 +198,7 @@ void VttbPrintBitNames(VttbHandle* h, int t, TabCopies& copies) {
   VttbPrintTabHeader(h, t);
   TabCopy& pool = copies.Of(kVttbNamePool);
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(4 + 8 + 3 + 8 + 7 + kTextMost + 1, [&](auto& s) {
       s.Put("    ", 4);
       s.Hex(i, 4);
@@ -223,12 +223,12 @@ void VttbPrintTab10(VttbHandle* h, int t, TabCopies& copies) {
   TabCopy& pool = copies.Of(kVttbNamePool);
   TabCopy& names = copies.Of(kVttbCityName);
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + 8 + 3 + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text{"", 0};
       uint32_t w;
-      if (v != 0 && names.GetVal(i, &w)) {
+      if (v != 0 && names.GetVal(i.Value(), &w)) {
         s.Hex(w - 1, 6);
         s.Put(" = ", 3);
         text = PoolText(pool, w - 1);
@@ -251,7 +251,7 @@ void VttbPrintTab20(VttbHandle* h, int t, int nameTab, TabCopies& copies) {
   TabCopy& pool = copies.Of(kVttbNamePool);
   TabCopy& names = copies.Of(nameTab);
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + kRefMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text{"", 0};
@@ -278,7 +278,7 @@ void VttbPrintTab24(VttbHandle* h, int t, TabCopies& copies) {
   VttbPrintTabHeader(h, t);
   TabCopy& pool = copies.Of(kVttbNamePool);
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text = v != 0 ? PoolText(pool, v - 1) : Text{"", 0};
@@ -299,7 +299,7 @@ void VttbPrintTab25(VttbHandle* h, int t, TabCopies& copies) {
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
   FileWindow& records = copies.Window(1);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       Text text = TypeText(h, records, v);
@@ -324,7 +324,7 @@ void VttbPrintTab26(VttbHandle* h, int t, TabCopies& copies) {
   TabCopy& plzOf = copies.Of(kVttbPlzDetail);
   TabCopy& plzName = copies.Of(kVttbPlzName);
   DumpOut o(h->out);
-  WalkValues(h, copies.Walk(t, 0), t, [&](uint32_t i, uint32_t v) {
+  WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + 2 * kChainMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       if (v != 0) {
@@ -379,7 +379,7 @@ void VttbPrintTab39(VttbHandle* h, int t, TabCopies& copies) {
   DumpOut o(h->out);
   TabWalk codes = copies.Walk(t, 0);
   TabWalk flags = copies.Walk(kVttbPoiMoreData, 1);
-  auto row = [&](uint32_t i, uint32_t v, uint32_t flag) {
+  auto row = [&](const HexCounter& i, uint32_t v, uint32_t flag) {
     o.Row(4 + 8 + 3 + 8 + 2 + 8 + 1, [&](auto& s) {
       s.Put("    ", 4);
       s.Hex(i, 4);
@@ -391,19 +391,22 @@ void VttbPrintTab39(VttbHandle* h, int t, TabCopies& copies) {
     });
   };
   uint32_t limit = VttbWalkLimit(h, t);
-  uint32_t i = 0;
-  while (i < limit) {
-    uint32_t n = codes.Span(i);
-    uint32_t m = flags.Span(i);
+  HexCounter i(0);
+  while (i.Value() < limit) {
+    uint32_t n = codes.Span(i.Value());
+    uint32_t m = flags.Span(i.Value());
     if (m < n) n = m;
     if (n == 0) break;
-    uint32_t stop = n < limit - i ? i + n : limit;
-    for (; i < stop; i++) row(i, codes.At(i), flags.At(i));
+    uint32_t stop = n < limit - i.Value() ? i.Value() + n : limit;
+    for (; i.Value() < stop; i.Next()) row(i, codes.At(i.Value()), flags.At(i.Value()));
   }
-  for (; i < limit; i++) {
+  for (; i.Value() < limit; i.Next()) {
     uint32_t v;
     uint32_t flag;
-    if (!VtxbTabGetVal(h->fd, h->tabs, t, i, &v) || !VtxbTabGetVal(h->fd, h->tabs, kVttbPoiMoreData, i, &flag)) break;
+    if (!VtxbTabGetVal(h->fd, h->tabs, t, i.Value(), &v) ||
+        !VtxbTabGetVal(h->fd, h->tabs, kVttbPoiMoreData, i.Value(), &flag)) {
+      break;
+    }
     row(i, v, flag);
   }
   o.Put("\n", 1);
