@@ -5,6 +5,7 @@
 
 #include "access/alloc.h"
 #include "access/reads.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   if (extent > inFile) extent = inFile;
   if (addr + extent > 0x100000000ull) extent = 0x100000000ull - addr;
   if (extent == 0 || extent > kCopyLimit) return;
-  bytes_ = AllocEntries<uint8_t>(extent + kPad, h->fileSize + kPad);
+  // The extent is within the file: large-page memory where it is large.
+  bytes_ = static_cast<uint8_t*>(PlatAllocLarge(extent + kPad));
   if (!bytes_) return;
   len_ = ReadFully(h->fd, addr, bytes_, static_cast<uint32_t>(extent));
   std::memset(bytes_ + len_, 0, kPad);
@@ -59,7 +61,7 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   held_ = fit < elems ? static_cast<uint32_t>(fit) : elems;
 }
 
-TabCopy::~TabCopy() { std::free(bytes_); }
+TabCopy::~TabCopy() { PlatFreeLarge(bytes_); }
 
 const char* TabCopy::GetLine(uint32_t offset) {
   size_t n = 0;
