@@ -34,6 +34,7 @@ uint64_t Mask(uint32_t width) { return (uint64_t{1} << width) - 1; }
 TabCopy::TabCopy(VttbHandle* h, int t)
     : h_(h),
       t_(t),
+      elems_(VtxbTabElems(h->tabs, t)),
       bitsOrLen_(VtxbTabBitsOrLen(h->tabs, t)),
       width_(bitsOrLen_ > 32 ? 32 : bitsOrLen_),
       mask_(Mask(width_)) {
@@ -41,8 +42,7 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   // than the file holds from the table on, and nothing beyond 4 GiB, which
   // 32-bit offsets cannot reach.
   uint32_t addr = VtxbTabAddr(h->tabs, t);
-  uint32_t elems = VtxbTabElems(h->tabs, t);
-  uint64_t extent = (static_cast<uint64_t>(elems) * width_ + 7) / 8;
+  uint64_t extent = (static_cast<uint64_t>(elems_) * width_ + 7) / 8;
   if (bitsOrLen_ > 32 && bitsOrLen_ > extent) extent = bitsOrLen_;
   uint64_t inFile = h->fileSize > addr ? h->fileSize - addr : 0;
   if (extent > inFile) extent = inFile;
@@ -58,7 +58,7 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   // the catalogue's 32-bit bit offsets would wrap.
   if (width_ == 0) return;
   uint64_t fit = static_cast<uint64_t>(len_) * 8 / width_;
-  held_ = fit < elems ? static_cast<uint32_t>(fit) : elems;
+  held_ = fit < elems_ ? static_cast<uint32_t>(fit) : elems_;
 }
 
 TabCopy::~TabCopy() { PlatFreeLarge(bytes_); }

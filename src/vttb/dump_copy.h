@@ -29,6 +29,7 @@ class TabCopy {
 
   // Elements 0 to Held() - 1 lie wholly in memory; At answers them.
   uint32_t Held() const { return held_; }
+  uint32_t Elems() const { return elems_; }
   uint32_t At(uint32_t i) const;
 
   // A hint that element i is wanted soon: its bytes are fetched into the
@@ -56,6 +57,22 @@ class TabCopy {
   }
   // As VtxbTabGetLine of table t: the text (until the next call) or null.
   const char* GetLine(uint32_t offset);
+  // The text at offset where the answer needs no read: the text, or null
+  // with *refused set where the table refuses the offset; null with
+  // *refused clear where GetText would read the file.
+  const char* HeldText(uint32_t offset, size_t* len, bool* refused) const {
+    *refused = bitsOrLen_ > 32 && offset >= bitsOrLen_;
+    if (bitsOrLen_ > 32 && offset < bitsOrLen_ && offset < len_) {
+      const uint8_t* from = bytes_ + offset;
+      const void* nul = std::memchr(from, 0, len_ - offset);
+      if (nul) {
+        size_t n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - from);
+        *len = n < 255 ? n : 255;
+        return reinterpret_cast<const char*>(from);
+      }
+    }
+    return nullptr;
+  }
   // The same text with its length; null when the table refuses the offset.
   // The text lives until the next call and is not NUL-terminated where it
   // was cut at 255 characters.
@@ -79,6 +96,7 @@ class TabCopy {
 
   VttbHandle* h_;
   int t_;
+  uint32_t elems_;
   uint32_t bitsOrLen_;
   uint32_t width_;  // bits per element: bitsOrLen, at most 32
   uint64_t mask_;

@@ -1,5 +1,6 @@
 // Printers of the tables of values, names and references.
 #include <cstring>
+#include <type_traits>
 
 #include "access/reads.h"
 #include "vttb/dump.h"
@@ -73,11 +74,41 @@ int ValueDigits(uint32_t b) {
   return 8;
 }
 
+// The lookups of a name chain as the catalogue answers them, reading the
+// file where the copies do not hold what is asked.
+struct LiveLookups {
+  bool Val(TabCopy& tab, uint32_t i, uint32_t* v) { return tab.GetVal(i, v) != 0; }
+  Text Pool(TabCopy& pool, uint32_t off) { return PoolText(pool, off); }
+};
+
+// The same from the copies alone: where an answer would need a read,
+// known turns false and the chain is left to LiveLookups.
+struct HeldLookups {
+  bool known = true;
+  bool Val(TabCopy& tab, uint32_t i, uint32_t* v) {
+    if (i < tab.Held()) {
+      *v = tab.At(i);
+      return true;
+    }
+    if (i >= tab.Elems()) return false;  // refused without a read
+    known = false;
+    return false;
+  }
+  Text Pool(TabCopy& pool, uint32_t off) {
+    size_t n = 0;
+    bool refused = false;
+    const char* text = pool.HeldText(off, &n, &refused);
+    if (text) return Text{text, n};
+    if (!refused) known = false;
+    return Text{"INVALID", 7};
+  }
+};
+
 // One step of a name chain: value index of a table; when that is readable,
 // "%06x --> " with it. 1 and the value when readable.
-template <class Sink>
-bool ChainStep(TabCopy& tab, Sink& o, uint32_t index, uint32_t* v) {
-  if (!tab.GetVal(index, v)) return false;
+template <class Sink, class Lookups>
+bool ChainStep(Lookups& lk, TabCopy& tab, Sink& o, uint32_t index, uint32_t* v) {
+  if (!lk.Val(tab, index, v)) return false;
   o.Hex(*v, 6);
   o.Put(" --> ", 5);
   return true;
@@ -85,14 +116,14 @@ bool ChainStep(TabCopy& tab, Sink& o, uint32_t index, uint32_t* v) {
 
 // Entry -> city (or PLZ) -> its name, for the rows of table 26.
 constexpr size_t kChainMost = 2 * kRefMost + kTextMost + 1;
-template <class Sink>
-void PrintChain(Sink& o, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uint32_t entry) {
+template <class Sink, class Lookups>
+void PrintChain(Sink& o, Lookups& lk, TabCopy& entryTab, TabCopy& nameTab, TabCopy& pool, uint32_t entry) {
   uint32_t a;
   uint32_t b;
-  if (!ChainStep(entryTab, o, entry, &a)) return;
-  if (a == 0 || !ChainStep(nameTab, o, a - 1, &b)) return;
+  if (!ChainStep(lk, entryTab, o, entry, &a)) return;
+  if (a == 0 || !ChainStep(lk, nameTab, o, a - 1, &b)) return;
   if (b == 0) return;
-  Text text = PoolText(pool, b - 1);
+  Text text = lk.Pool(pool, b - 1);
   o.Quoted(text.s, text.n);
   o.Put(" ", 1);
 }
@@ -324,12 +355,36 @@ void VttbPrintTab26(VttbHandle* h, int t, TabCopies& copies) {
   TabCopy& plzOf = copies.Of(kVttbPlzDetail);
   TabCopy& plzName = copies.Of(kVttbPlzName);
   DumpOut o(h->out);
+  // Streets of one city follow each other with the same entry, whose
+  // chains are printed once and copied while they repeat, where the copies
+  // alone answer them.
+  char memo[2 * kChainMost + 64];
+  size_t memoLen = 0;
+  bool memoKnown = false;
+  uint32_t memoEntry = 0;
   WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + 2 * kChainMost + 1, [&](auto& s) {
       RowHead(s, i, v);
       if (v != 0) {
-        PrintChain(s, cityOf, cityName, pool, v - 1);
-        PrintChain(s, plzOf, plzName, pool, v - 1);
+        if constexpr (std::is_same<std::decay_t<decltype(s)>, DumpRow>::value) {
+          if (v != memoEntry) {
+            DumpRow m(memo, 0);
+            HeldLookups held;
+            PrintChain(m, held, cityOf, cityName, pool, v - 1);
+            PrintChain(m, held, plzOf, plzName, pool, v - 1);
+            memoLen = static_cast<size_t>(m.End() - memo);
+            memoKnown = held.known;
+            memoEntry = v;
+          }
+          if (memoKnown) {
+            s.Put(memo, memoLen);
+            s.Put("\n", 1);
+            return;
+          }
+        }
+        LiveLookups live;
+        PrintChain(s, live, cityOf, cityName, pool, v - 1);
+        PrintChain(s, live, plzOf, plzName, pool, v - 1);
       }
       s.Put("\n", 1);
     });
