@@ -5,16 +5,10 @@
 
 #include "access/hex.h"
 
-void DumpOut::Put(const char* s, size_t n) {
-  if (n > kSize) {
-    Flush();
-    if (out_) std::fwrite(s, 1, n, out_);
-    count_ += n;
-    return;
-  }
-  char* at = Reserve(n);
-  std::memcpy(at, s, n);
-  Commit(at + n);
+void DumpOut::PutLong(const char* s, size_t n) {
+  Flush();
+  if (out_) std::fwrite(s, 1, n, out_);
+  count_ += n;
 }
 
 void DumpOut::Put(const char* s) { Put(s, std::strlen(s)); }
@@ -36,12 +30,25 @@ void DumpOut::HexBytes(const uint8_t* bytes, size_t n) {
 
 char* AppendDecimal(char* p, int64_t v, int width) {
   uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  // The digits backwards, two at a time.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[24];
   int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  } while (mag);
+  while (mag >= 100) {
+    const char* pair = kPairs + 2 * (mag % 100);
+    digits[n++] = pair[1];
+    digits[n++] = pair[0];
+    mag /= 100;
+  }
+  if (mag >= 10) {
+    digits[n++] = kPairs[2 * mag + 1];
+    digits[n++] = kPairs[2 * mag];
+  } else {
+    digits[n++] = static_cast<char>('0' + mag);
+  }
   if (v < 0) {
     *p++ = '-';
     width--;

@@ -56,7 +56,12 @@ class DumpOut {
   DumpOut(const DumpOut&) = delete;
   DumpOut& operator=(const DumpOut&) = delete;
 
-  void Put(const char* s, size_t n);
+  void Put(const char* s, size_t n) {
+    if (n > kSize) return PutLong(s, n);
+    char* at = Reserve(n);
+    std::memcpy(at, s, n);
+    Commit(at + n);
+  }
   void Put(const char* s);
   void Put(const std::string& s) { Put(s.data(), s.size()); }
   // "%0*x" of v with the given minimum number of digits.
@@ -125,6 +130,8 @@ class DumpOut {
   static constexpr size_t kSize = 1 << 14;  // a few of these live on the stack at once
 
  private:
+  void PutLong(const char* s, size_t n);
+
   FILE* out_;
   size_t used_ = 0;
   uint64_t count_ = 0;

@@ -131,16 +131,26 @@ void PrintChain(Sink& o, Lookups& lk, TabCopy& entryTab, TabCopy& nameTab, TabCo
 // As VttbTypeText(h, typeRef, buf, 256): the text of the type record
 // typeRef - 1, read as the address lookups read it, within its record, and
 // the empty text where the record does not exist.
-Text TypeText(VttbHandle* h, FileWindow& records, uint32_t typeRef) {
-  uint32_t recLen = VtxbTabBitsOrLen(h->tabs, kVttbTypeText);
-  if (typeRef == 0 || typeRef - 1 >= VtxbTabElems(h->tabs, kVttbTypeText) || recLen == 0) return Text{"", 0};
-  uint64_t at = VtxbTabAddr(h->tabs, kVttbTypeText) + static_cast<uint64_t>(typeRef - 1) * recLen;
-  if (at >= 0xFFFFFFFFull) return Text{"", 0};
-  Text text;
-  records.GetLine(static_cast<uint32_t>(at), &text.s, &text.n);
-  if (text.n > recLen) text.n = recLen;
-  return text;
-}
+struct TypeTexts {
+  FileWindow& records;
+  uint32_t addr;
+  uint32_t elems;
+  uint32_t recLen;
+  TypeTexts(VttbHandle* h, FileWindow& window)
+      : records(window),
+        addr(VtxbTabAddr(h->tabs, kVttbTypeText)),
+        elems(VtxbTabElems(h->tabs, kVttbTypeText)),
+        recLen(VtxbTabBitsOrLen(h->tabs, kVttbTypeText)) {}
+  Text Of(uint32_t typeRef) {
+    if (typeRef == 0 || typeRef - 1 >= elems || recLen == 0) return Text{"", 0};
+    uint64_t at = addr + static_cast<uint64_t>(typeRef - 1) * recLen;
+    if (at >= 0xFFFFFFFFull) return Text{"", 0};
+    Text text;
+    records.GetLine(static_cast<uint32_t>(at), &text.s, &text.n);
+    if (text.n > recLen) text.n = recLen;
+    return text;
+  }
+};
 
 }  // namespace
 
@@ -329,11 +339,11 @@ void VttbPrintTab25(VttbHandle* h, int t, TabCopies& copies) {
   if (!Printable(h, t)) return;
   VttbPrintTabHeader(h, t);
   DumpOut o(h->out);
-  FileWindow& records = copies.Window(1);
+  TypeTexts types(h, copies.Window(1));
   WalkValues(h, copies.Walk(t, 0), t, [&](const HexCounter& i, uint32_t v) {
     o.Row(kHeadMost + kTextMost + 1, [&](auto& s) {
       RowHead(s, i, v);
-      Text text = TypeText(h, records, v);
+      Text text = types.Of(v);
       s.Quoted(text.s, text.n);
       s.Put("\n", 1);
     });
