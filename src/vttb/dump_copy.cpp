@@ -31,7 +31,43 @@ uint64_t Mask(uint32_t width) { return (uint64_t{1} << width) - 1; }
 
 }  // namespace
 
-TabCopy::TabCopy(VttbHandle* h, int t)
+CopyArena::CopyArena(uint64_t fileSize) {
+  // Blocks of one large page, or less for a small file, whose copies are
+  // small too.
+  constexpr uint64_t kLargest = 2u << 20;
+  constexpr uint64_t kSmallest = 64u << 10;
+  uint64_t block = (fileSize + kSmallest - 1) / kSmallest * kSmallest;
+  block_ = static_cast<size_t>(block < kSmallest ? kSmallest : block > kLargest ? kLargest : block);
+}
+
+CopyArena::~CopyArena() {
+  for (void* b : blocks_) PlatFreeLarge(b);
+}
+
+uint8_t* CopyArena::Take(size_t n) {
+  n = (n + 15) / 16 * 16;
+  // A piece of half a block or more gets a block of its own, which leaves
+  // the rest of the current block for the small ones.
+  if (n >= block_ / 2) {
+    void* own = PlatAllocLarge(n);
+    if (!own) return nullptr;
+    blocks_.push_back(own);
+    return static_cast<uint8_t*>(own);
+  }
+  if (n > left_) {
+    void* block = PlatAllocLarge(block_);
+    if (!block) return nullptr;
+    blocks_.push_back(block);
+    free_ = static_cast<uint8_t*>(block);
+    left_ = block_;
+  }
+  uint8_t* piece = free_;
+  free_ += n;
+  left_ -= n;
+  return piece;
+}
+
+TabCopy::TabCopy(VttbHandle* h, int t, CopyArena* arena)
     : h_(h),
       t_(t),
       elems_(VtxbTabElems(h->tabs, t)),
@@ -49,7 +85,8 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   if (addr + extent > 0x100000000ull) extent = 0x100000000ull - addr;
   if (extent == 0 || extent > kCopyLimit) return;
   // The extent is within the file: large-page memory where it is large.
-  bytes_ = static_cast<uint8_t*>(PlatAllocLarge(extent + kPad));
+  own_ = !arena;
+  bytes_ = arena ? arena->Take(extent + kPad) : static_cast<uint8_t*>(PlatAllocLarge(extent + kPad));
   if (!bytes_) return;
   len_ = ReadFully(h->fd, addr, bytes_, static_cast<uint32_t>(extent));
   std::memset(bytes_ + len_, 0, kPad);
@@ -61,7 +98,9 @@ TabCopy::TabCopy(VttbHandle* h, int t)
   held_ = fit < elems_ ? static_cast<uint32_t>(fit) : elems_;
 }
 
-TabCopy::~TabCopy() { PlatFreeLarge(bytes_); }
+TabCopy::~TabCopy() {
+  if (own_) PlatFreeLarge(bytes_);
+}
 
 const char* TabCopy::GetLine(uint32_t offset) {
   size_t n = 0;
@@ -168,7 +207,7 @@ uint32_t TabWalk::Span(uint32_t i) {
 TabCopy& TabCopies::Of(int t) {
   // A number outside the index names a table without elements.
   std::unique_ptr<TabCopy>& copy = t >= 0 && t < kVttbTableCount ? copies_[t] : outside_;
-  if (!copy) copy.reset(new TabCopy(h_, t));
+  if (!copy) copy.reset(new TabCopy(h_, t, &arena_));
   return *copy;
 }
 

@@ -13,16 +13,38 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "access/reads.h"
 #include "vttb/vttb.h"
+
+// Memory for the copies of one dump, taken in pieces from a few large
+// blocks: the small tables together take a page or two of the large kind
+// instead of hundreds of small pages, each a page fault to fill and an
+// address translation to read. Everything is released with the arena.
+class CopyArena {
+ public:
+  explicit CopyArena(uint64_t fileSize);
+  ~CopyArena();
+  CopyArena(const CopyArena&) = delete;
+  CopyArena& operator=(const CopyArena&) = delete;
+  // n bytes that stay until the arena goes; null on failure.
+  uint8_t* Take(size_t n);
+
+ private:
+  size_t block_;  // the size of a block
+  std::vector<void*> blocks_;
+  uint8_t* free_ = nullptr;  // the rest of the last block
+  size_t left_ = 0;
+};
 
 // A table copied whole, for lookups at random.
 class TabCopy {
  public:
   // Copies the bytes of table t that lie inside the file; a table larger
   // than the copy limit, or one that cannot be copied, stays on the file.
-  TabCopy(VttbHandle* handle, int t);
+  // The copy lives in memory of its own, or in arena's when one is given.
+  TabCopy(VttbHandle* handle, int t, CopyArena* arena = nullptr);
   ~TabCopy();
   TabCopy(const TabCopy&) = delete;
   TabCopy& operator=(const TabCopy&) = delete;
@@ -101,6 +123,7 @@ class TabCopy {
   uint32_t width_;  // bits per element: bitsOrLen, at most 32
   uint64_t mask_;
   uint8_t* bytes_ = nullptr;  // the table's first len_ bytes, 8 zero bytes behind
+  bool own_ = false;          // bytes_ is to be freed
   uint32_t len_ = 0;
   uint32_t held_ = 0;
   char line_[256];
@@ -217,7 +240,8 @@ class TabWalk {
 // looked up at random is copied once, however many printers look into it.
 class TabCopies {
  public:
-  explicit TabCopies(VttbHandle* handle) : h_(handle), windows_{FileWindow(handle), FileWindow(handle)} {}
+  explicit TabCopies(VttbHandle* handle)
+      : h_(handle), arena_(handle->fileSize), windows_{FileWindow(handle), FileWindow(handle)} {}
 
   // The copy of table t, made on first use.
   TabCopy& Of(int t);
@@ -230,6 +254,7 @@ class TabCopies {
 
  private:
   VttbHandle* h_;
+  CopyArena arena_;
   std::unique_ptr<TabCopy> copies_[kVttbTableCount];
   std::unique_ptr<TabCopy> outside_;
   FileWindow windows_[2];

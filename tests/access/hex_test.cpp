@@ -65,3 +65,23 @@ TEST(Hex, DecimalMatchesPrintf) {
     }
   }
 }
+
+TEST(Hex, CounterCountsAsPrintf) {
+  // Runs across every kind of carry: a digit 9 to a, f to 0 into the next
+  // digit, a new leading digit, and the wrap after ffffffff.
+  const uint32_t starts[] = {0, 0x97, 0xfff0, 0x9ffff0, 0xfffffff0u, 0xffffffe0u};
+  for (uint32_t start : starts) {
+    HexCounter c(start);
+    for (uint32_t k = 0; k < 40; k++, c.Next()) {
+      uint32_t v = start + k;
+      ASSERT_EQ(c.Value(), v);
+      for (int digits : {0, 1, 4, 6, 8, 11}) {
+        char mine[32];
+        char ref[32];
+        char* end = c.AppendOver(mine, digits);
+        std::snprintf(ref, sizeof ref, "%0*x", digits, v);
+        ASSERT_EQ(std::string(mine, end), ref) << v << " " << digits;
+      }
+    }
+  }
+}
