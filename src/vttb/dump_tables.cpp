@@ -29,9 +29,11 @@ constexpr size_t kHeadMost = 4 + 8 + 3 + 8 + 5;
 constexpr size_t kTextMost = 2 + 255;
 constexpr size_t kRefMost = 8 + 5;
 
-// "    %04x:  %06x --> ", the start of the rows of the reference tables.
+// "    %04x:  %06x --> ", the start of the rows of the reference tables;
+// inlined into each row so that the row's write position stays in a
+// register.
 template <class Sink>
-void RowHead(Sink& o, const HexCounter& i, uint32_t v) {
+[[gnu::always_inline]] inline void RowHead(Sink& o, const HexCounter& i, uint32_t v) {
   o.Put("    ", 4);
   o.Hex(i, 4);
   o.Put(":  ", 3);
