@@ -18,6 +18,16 @@
 #include "access/reads.h"
 #include "vttb/vttb.h"
 
+// The width-bit value at bit shift (0 to 7) of the bytes at b, which has 8
+// readable bytes: one word loaded at once, little-endian in any host order.
+inline uint32_t PackedValue(const uint8_t* b, uint32_t shift, uint64_t mask) {
+  uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
+                  static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
+                  static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
+                  static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
+  return static_cast<uint32_t>((word >> shift) & mask);
+}
+
 // Memory for the copies of one dump, taken in pieces from a few large
 // blocks: the small tables together take a page or two of the large kind
 // instead of hundreds of small pages, each a page fault to fill and an
@@ -52,7 +62,10 @@ class TabCopy {
   // Elements 0 to Held() - 1 lie wholly in memory; At answers them.
   uint32_t Held() const { return held_; }
   uint32_t Elems() const { return elems_; }
-  uint32_t At(uint32_t i) const;
+  uint32_t At(uint32_t i) const {
+    uint64_t bit = static_cast<uint64_t>(i) * width_;
+    return PackedValue(bytes_ + bit / 8, static_cast<uint32_t>(bit % 8), mask_);
+  }
 
   // A hint that element i is wanted soon: its bytes are fetched into the
   // processor's cache meanwhile. Nothing is read or answered.
@@ -60,7 +73,7 @@ class TabCopy {
 #if defined(__GNUC__)
     // Clamped rather than skipped: a prefetch under a condition of its own
     // may be dropped by the compiler, and so may one that nothing else
-    // seems to need, which the empty statement after it keeps.
+    // seems to need, which the empty asm statement after it keeps.
     uint64_t at = i < held_ ? static_cast<uint64_t>(i) * width_ / 8 : 0;
     __builtin_prefetch(bytes_ + at);
     asm volatile("" ::: "memory");
@@ -101,16 +114,9 @@ class TabCopy {
   const char* GetText(uint32_t offset, size_t* len) {
     // Only a text that ends inside the copy is answered here: one that runs
     // on, or lies beyond the copied bytes, is read from the file.
-    if (bitsOrLen_ > 32 && offset < bitsOrLen_ && offset < len_) {
-      const uint8_t* from = bytes_ + offset;
-      const void* nul = std::memchr(from, 0, len_ - offset);
-      if (nul) {
-        size_t n = static_cast<size_t>(static_cast<const uint8_t*>(nul) - from);
-        *len = n < 255 ? n : 255;
-        return reinterpret_cast<const char*>(from);
-      }
-    }
-    return FileText(offset, len);
+    bool refused;
+    const char* text = HeldText(offset, len, &refused);
+    return text ? text : FileText(offset, len);
   }
 
  private:
@@ -171,8 +177,6 @@ class FileWindow {
   // the next call.
   int GetLine(uint32_t addr, const char** text, size_t* len);
 
-  VttbHandle* Handle() const { return h_; }
-
  private:
   const uint8_t* Refill(uint32_t addr, uint32_t n);
 
@@ -194,7 +198,7 @@ class TabWalk {
   uint32_t At(uint32_t i) const {
     if (copy_) return copy_->At(i);
     uint64_t bit = static_cast<uint64_t>(i) * width_;
-    return Extract(anchor_ + (bit / 8 - anchorByte_), static_cast<uint32_t>(bit % 8));
+    return PackedValue(anchor_ + (bit / 8 - anchorByte_), static_cast<uint32_t>(bit % 8), mask_);
   }
   // As VtxbTabGetVal of the table, for reads that go forward.
   int GetVal(uint32_t i, uint32_t* value) {
@@ -212,15 +216,6 @@ class TabWalk {
   }
 
  private:
-  uint32_t Extract(const uint8_t* b, uint32_t shift) const {
-    // Little-endian in any host order; compilers load the word at once.
-    uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
-                    static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
-                    static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
-                    static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
-    return static_cast<uint32_t>((word >> shift) & mask_);
-  }
-
   VttbHandle* h_;
   int t_;
   const TabCopy* copy_;
@@ -259,13 +254,3 @@ class TabCopies {
   std::unique_ptr<TabCopy> outside_;
   FileWindow windows_[2];
 };
-
-inline uint32_t TabCopy::At(uint32_t i) const {
-  uint64_t bit = static_cast<uint64_t>(i) * width_;
-  const uint8_t* b = bytes_ + bit / 8;
-  uint64_t word = static_cast<uint64_t>(b[0]) | static_cast<uint64_t>(b[1]) << 8 |
-                  static_cast<uint64_t>(b[2]) << 16 | static_cast<uint64_t>(b[3]) << 24 |
-                  static_cast<uint64_t>(b[4]) << 32 | static_cast<uint64_t>(b[5]) << 40 |
-                  static_cast<uint64_t>(b[6]) << 48 | static_cast<uint64_t>(b[7]) << 56;
-  return static_cast<uint32_t>((word >> (bit % 8)) & mask_);
-}

@@ -147,6 +147,30 @@ size_t Shown(int32_t blen) {
   return blen < kVttbMoreDataSize ? static_cast<size_t>(blen) : static_cast<size_t>(kVttbMoreDataSize);
 }
 
+// The street whose items' codes are fetched, this many streets ahead.
+constexpr uint32_t kCodesAhead = 7;
+// Records of up to this many bytes are looked at ahead.
+constexpr uint32_t kLookAhead = 4096;
+
+// Record k of n where the walk and the window hold it already, records
+// ending with the table's last value excluded.
+bool RecordAhead(const TabWalk& starts, const FileWindow& area, uint32_t base, uint32_t n, uint64_t k,
+                 const uint8_t** record, uint32_t* len) {
+  uint32_t start;
+  uint32_t end;
+  if (k + 1 >= n || !starts.Peek(static_cast<uint32_t>(k), &start) ||
+      !starts.Peek(static_cast<uint32_t>(k + 1), &end) || end <= start || end - start > kLookAhead) {
+    return false;
+  }
+  *len = end - start;
+  *record = area.Held(base + start, *len);
+  return *record != nullptr;
+}
+
+// The most an item prints: the continuation, the item, its mark and its
+// block.
+constexpr size_t kItemMost = (sizeof kContinuation - 1) + 8 + 4 + 3 * kVttbMoreDataSize + 1;
+
 }  // namespace
 
 void VttbDumpStreet(VttbHandle* h, uint32_t streetIdx) {
@@ -173,30 +197,6 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   TabCopies copies(h);
   VttbPrintTab27(h, t, copies);
 }
-
-// The street whose items' codes are fetched, this many streets ahead.
-constexpr uint32_t kCodesAhead = 7;
-// Records of up to this many bytes are looked at ahead.
-constexpr uint32_t kLookAhead = 4096;
-
-// Record k of n where the walk and the window hold it already, records
-// ending with the table's last value excluded.
-bool RecordAhead(const TabWalk& starts, const FileWindow& area, uint32_t base, uint32_t n, uint64_t k,
-                 const uint8_t** record, uint32_t* len) {
-  uint32_t start;
-  uint32_t end;
-  if (k + 1 >= n || !starts.Peek(static_cast<uint32_t>(k), &start) || !starts.Peek(static_cast<uint32_t>(k + 1), &end) ||
-      end <= start || end - start > kLookAhead) {
-    return false;
-  }
-  *len = end - start;
-  *record = area.Held(base + start, *len);
-  return *record != nullptr;
-}
-
-// The most an item prints: the continuation, the item, its mark and its
-// block.
-constexpr size_t kItemMost = (sizeof kContinuation - 1) + 8 + 4 + 3 * kVttbMoreDataSize + 1;
 
 void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
   if (!h || !h->out || t < 0 || t >= kVttbTableCount) return;
