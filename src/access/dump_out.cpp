@@ -5,27 +5,10 @@
 
 #include "access/hex.h"
 
-char* DumpOut::Reserve(size_t n) {
-  if (kSize - used_ < n) Flush();
-  return buf_ + used_;
-}
-
-void DumpOut::Commit(const char* end) {
-  size_t n = static_cast<size_t>(end - (buf_ + used_));
-  used_ += n;
+void DumpOut::PutLong(const char* s, size_t n) {
+  Flush();
+  if (out_) std::fwrite(s, 1, n, out_);
   count_ += n;
-}
-
-void DumpOut::Put(const char* s, size_t n) {
-  if (n > kSize) {
-    Flush();
-    if (out_) std::fwrite(s, 1, n, out_);
-    count_ += n;
-    return;
-  }
-  char* at = Reserve(n);
-  std::memcpy(at, s, n);
-  Commit(at + n);
 }
 
 void DumpOut::Put(const char* s) { Put(s, std::strlen(s)); }
@@ -45,27 +28,47 @@ void DumpOut::HexBytes(const uint8_t* bytes, size_t n) {
   }
 }
 
-void DumpOut::Dec(int64_t v, int width) {
-  char* p = Reserve(48);
+char* AppendDecimal(char* p, int64_t v, int width) {
   uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  // The digits backwards, two at a time.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[24];
   int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  } while (mag);
+  while (mag >= 100) {
+    const char* pair = kPairs + 2 * (mag % 100);
+    digits[n++] = pair[1];
+    digits[n++] = pair[0];
+    mag /= 100;
+  }
+  if (mag >= 10) {
+    digits[n++] = kPairs[2 * mag + 1];
+    digits[n++] = kPairs[2 * mag];
+  } else {
+    digits[n++] = static_cast<char>('0' + mag);
+  }
   if (v < 0) {
     *p++ = '-';
     width--;
   }
   for (int i = n; i < width && i < 24; i++) *p++ = '0';
   while (n) *p++ = digits[--n];
-  Commit(p);
+  return p;
 }
+
+void DumpOut::Dec(int64_t v, int width) { Commit(AppendDecimal(Reserve(48), v, width)); }
 
 void DumpOut::Quoted(const char* text) {
   Put("'", 1);
   Put(text);
+  Put("'", 1);
+}
+
+void DumpOut::Quoted(const char* text, size_t n) {
+  Put("'", 1);
+  Put(text, n);
   Put("'", 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "access/print.h"
 #include "access/dump_out.h"
+#include "vttb/dump_copy.h"
 
 const VtxbTabDesc gTabDesc[kVttbTableCount] = {
     {1, "String Table (Streets, PLZ, Cities)"},
@@ -68,28 +69,31 @@ void FileVTTB(const DumpArgs* args, FILE* out) {
   VttbPrintHeader(h);
   VttbPrintIndex(h);
 
-  VttbPrintTab00(h, 0);
-  for (int t = 1; t <= 3; t++) VttbPrintTab(h, t);
-  VttbPrintBitNames(h, kVttbCityName);
-  for (int t = 5; t <= 9; t++) VttbPrintTab(h, t);
-  VttbPrintTab10(h, kVttbCityCity);
-  VttbPrintTab(h, kVttbCityValues32);
-  VttbPrintBitNames(h, kVttbPlzName);
-  for (int t = 13; t <= 19; t++) VttbPrintTab(h, t);
-  VttbPrintTab20(h, kVttbCityDetail, kVttbCityName);
-  VttbPrintTab20(h, kVttbCityBrief, kVttbCityName);
-  VttbPrintTab20(h, kVttbPlzDetail, kVttbPlzName);
-  VttbPrintTab20(h, kVttbPlzBrief, kVttbPlzName);
-  VttbPrintTab24(h, kVttbStreetName);
-  VttbPrintTab25(h, kVttbStreetType);
-  VttbPrintTab26(h, kVttbStreetCityPlz);
-  VttbPrintTab27(h, kVttbStreetRecord);
-  for (int t = 28; t <= 33; t++) VttbPrintTab(h, t);
-  VttbPrintTab34(h, kVttbTypeText);
-  VttbPrintTab20(h, kVttbCityStreets, kVttbStreetName);
-  VttbPrintTab20(h, kVttbPlzStreets, kVttbStreetName);
-  VttbPrintTab39(h, kVttbPoiStreetCode);
-  for (int t = 40; t <= 49; t++) VttbPrintTab(h, t);
+  {
+    TabCopies c(h);
+    VttbPrintTab00(h, 0, c);
+    for (int t = 1; t <= 3; t++) VttbPrintTab(h, t, c);
+    VttbPrintBitNames(h, kVttbCityName, c);
+    for (int t = 5; t <= 9; t++) VttbPrintTab(h, t, c);
+    VttbPrintTab10(h, kVttbCityCity, c);
+    VttbPrintTab(h, kVttbCityValues32, c);
+    VttbPrintBitNames(h, kVttbPlzName, c);
+    for (int t = 13; t <= 19; t++) VttbPrintTab(h, t, c);
+    VttbPrintTab20(h, kVttbCityDetail, kVttbCityName, c);
+    VttbPrintTab20(h, kVttbCityBrief, kVttbCityName, c);
+    VttbPrintTab20(h, kVttbPlzDetail, kVttbPlzName, c);
+    VttbPrintTab20(h, kVttbPlzBrief, kVttbPlzName, c);
+    VttbPrintTab24(h, kVttbStreetName, c);
+    VttbPrintTab25(h, kVttbStreetType, c);
+    VttbPrintTab26(h, kVttbStreetCityPlz, c);
+    VttbPrintTab27(h, kVttbStreetRecord, c);
+    for (int t = 28; t <= 33; t++) VttbPrintTab(h, t, c);
+    VttbPrintTab34(h, kVttbTypeText);
+    VttbPrintTab20(h, kVttbCityStreets, kVttbStreetName, c);
+    VttbPrintTab20(h, kVttbPlzStreets, kVttbStreetName, c);
+    VttbPrintTab39(h, kVttbPoiStreetCode, c);
+    for (int t = 40; t <= 49; t++) VttbPrintTab(h, t, c);
+  }
   // Tables 35 and 36 are never read; the street data area (50) is shown
   // record by record with table 27.
 

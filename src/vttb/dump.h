@@ -8,6 +8,8 @@
 #include "driver/dump_args.h"
 #include "vttb/vttb.h"
 
+class TabCopies;
+
 // One row per table: its description and whether the index listing leaves
 // an empty line after it.
 extern const VtxbTabDesc gTabDesc[kVttbTableCount];
@@ -48,3 +50,16 @@ void VttbPrintTab34(VttbHandle* handle, int t);
 void VttbPrintTab39(VttbHandle* handle, int t);
 // One decoded street record on one line; nothing when it cannot be decoded.
 void VttbDumpStreet(VttbHandle* handle, uint32_t streetIdx);
+
+// The same printers reading through the copies of one whole dump, so that
+// each table is read from the file once however many printers look into it.
+void VttbPrintTab(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab00(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintBitNames(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab10(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab20(VttbHandle* handle, int t, int nameTab, TabCopies& copies);
+void VttbPrintTab24(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab25(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab26(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab27(VttbHandle* handle, int t, TabCopies& copies);
+void VttbPrintTab39(VttbHandle* handle, int t, TabCopies& copies);

@@ -76,27 +76,64 @@ struct Range {
 // it carries a block. The items of a street name POIs from anywhere in the
 // POI range, so these are looked up at random: from copies.
 struct PoiTables {
-  VttbHandle* h;
-  TabCopy codes;
-  TabCopy flags;
-  TabCopy two[2];
-  TabCopy three[3];
-  explicit PoiTables(VttbHandle* handle)
-      : h(handle),
-        codes(handle, kVttbPoiStreetCode),
-        flags(handle, kVttbPoiMoreData),
-        two{{handle, kVttbTwoStreet1}, {handle, kVttbTwoStreet2}},
-        three{{handle, kVttbThreeStreet1}, {handle, kVttbThreeStreet2}, {handle, kVttbThreeStreet3}} {}
+  uint64_t oneStreetCodes;  // the counts that VttbCodeStreetCount reads
+  uint64_t twoStreetCodes;
+  uint64_t threeStreetCodes;
+  TabCopy& codes;
+  TabCopy& flags;
+  TabCopy* two[2];
+  TabCopy* three[3];
+  explicit PoiTables(VttbHandle* h, TabCopies& copies)
+      : oneStreetCodes(VtxbTabElems(h->tabs, kVttbStreetRecord)),
+        twoStreetCodes(VtxbTabElems(h->tabs, kVttbTwoStreet1)),
+        threeStreetCodes(VtxbTabElems(h->tabs, kVttbThreeStreet1)),
+        codes(copies.Of(kVttbPoiStreetCode)),
+        flags(copies.Of(kVttbPoiMoreData)),
+        two{&copies.Of(kVttbTwoStreet1), &copies.Of(kVttbTwoStreet2)},
+        three{&copies.Of(kVttbThreeStreet1), &copies.Of(kVttbThreeStreet2), &copies.Of(kVttbThreeStreet3)} {}
+
+  // The items of a record name POIs at random: their codes are fetched
+  // into the processor's cache some streets ahead of them, so that the
+  // waits for memory overlap. Only items at the record's 3-byte steps are
+  // looked at, and nothing is answered from what is fetched.
+  void PrefetchCodes(const uint8_t* record, uint32_t len) const {
+    for (uint32_t at = 0; at + 3 <= len; at += 3) {
+      uint32_t u = static_cast<uint32_t>(record[at]) | static_cast<uint32_t>(record[at + 1]) << 8 |
+                   static_cast<uint32_t>(record[at + 2]) << 16;
+      if (u != 0 && u < kVttbContextNone) codes.Prefetch(u - 1);
+    }
+  }
+
+  // As VttbCodeStreetCount, with the counts read once: codes 1 to S - 1
+  // name one street, the next P codes the entries of the two-street tables,
+  // the next T those of the three-street tables.
+  int CodeStreetCount(uint32_t code, uint32_t* k) const {
+    uint64_t c = code;
+    if (c == 0) return 0;
+    if (c < oneStreetCodes) {
+      *k = code - 1;
+      return 1;
+    }
+    if (c < oneStreetCodes + twoStreetCodes) {
+      *k = static_cast<uint32_t>(c - oneStreetCodes);
+      return 2;
+    }
+    if (c < oneStreetCodes + twoStreetCodes + threeStreetCodes) {
+      *k = static_cast<uint32_t>(c - oneStreetCodes - twoStreetCodes);
+      return 3;
+    }
+    return 0;
+  }
 
   // As VttbVerifyPOI: 1 when the street code of POI poiNr names the street.
   bool Verify(uint32_t poiNr, uint32_t streetIdx) {
     uint32_t code;
     if (poiNr == 0 || !codes.GetVal(poiNr - 1, &code)) return false;
     uint32_t k = 0;
-    int count = VttbCodeStreetCount(h, code, &k);
+    int count = CodeStreetCount(code, &k);
     if (count == 1) return k == streetIdx;
     for (int j = 0; j < count; j++) {
-      TabCopy& tab = count == 2 ? two[j] : three[j];
+      TabCopy& tab = count == 2 ? *two[j] : *three[j];
       uint32_t v;
       if (tab.GetVal(k, &v) && v != 0 && v - 1 == streetIdx) return true;
     }
@@ -109,6 +146,30 @@ size_t Shown(int32_t blen) {
   if (blen <= 0) return 0;
   return blen < kVttbMoreDataSize ? static_cast<size_t>(blen) : static_cast<size_t>(kVttbMoreDataSize);
 }
+
+// The street whose items' codes are fetched, this many streets ahead.
+constexpr uint32_t kCodesAhead = 7;
+// Records of up to this many bytes are looked at ahead.
+constexpr uint32_t kLookAhead = 4096;
+
+// Record k of n where the walk and the window hold it already, records
+// ending with the table's last value excluded.
+bool RecordAhead(const TabWalk& starts, const FileWindow& area, uint32_t base, uint32_t n, uint64_t k,
+                 const uint8_t** record, uint32_t* len) {
+  uint32_t start;
+  uint32_t end;
+  if (k + 1 >= n || !starts.Peek(static_cast<uint32_t>(k), &start) ||
+      !starts.Peek(static_cast<uint32_t>(k + 1), &end) || end <= start || end - start > kLookAhead) {
+    return false;
+  }
+  *len = end - start;
+  *record = area.Held(base + start, *len);
+  return *record != nullptr;
+}
+
+// The most an item prints: the continuation, the item, its mark and its
+// block.
+constexpr size_t kItemMost = (sizeof kContinuation - 1) + 8 + 4 + 3 * kVttbMoreDataSize + 1;
 
 }  // namespace
 
@@ -133,6 +194,11 @@ void VttbDumpStreet(VttbHandle* h, uint32_t streetIdx) {
 }
 
 void VttbPrintTab27(VttbHandle* h, int t) {
+  TabCopies copies(h);
+  VttbPrintTab27(h, t, copies);
+}
+
+void VttbPrintTab27(VttbHandle* h, int t, TabCopies& copies) {
   if (!h || !h->out || t < 0 || t >= kVttbTableCount) return;
   LongestBlocks longest;
   SideFiles side;
@@ -145,60 +211,71 @@ void VttbPrintTab27(VttbHandle* h, int t) {
   Range contexts;  // lo1, hi1
   Range pois;      // lo2, hi2
   {
-    PoiTables poiTabs(h);
+    TabWalk starts = copies.Walk(t, 0);
+    FileWindow& area = copies.Window(1);
+    PoiTables poiTabs(h, copies);
     DumpOut o(h->out);
     DumpOut side1(side.f[0]);
     DumpOut side2(side.f[1]);
     uint32_t limit = VttbWalkLimit(h, t);
-    for (uint32_t j = 0; j < limit; j++) {
+    HexCounter row(0);  // j
+    for (uint32_t j = 0; j < limit; j++, row.Next()) {
       uint32_t start;
-      if (!VtxbTabGetVal(h->fd, h->tabs, t, j, &start)) break;
+      if (!starts.GetVal(j, &start)) break;
       // The last record ends with the street data area, whose length the
       // bits-or-length of table 50 gives here.
       uint32_t end;
       if (static_cast<uint64_t>(j) + 1 < n) {
-        if (!VtxbTabGetVal(h->fd, h->tabs, t, j + 1, &end)) break;
+        if (!starts.GetVal(j + 1, &end)) break;
       } else {
         end = VtxbTabBitsOrLen(h->tabs, kVttbStreetArea);
       }
       int32_t len = static_cast<int32_t>(end - start);
       uint32_t recAddr = base + start;
+      // Records ahead are looked at where the window holds them already.
+      const uint8_t* record;
+      uint32_t recordLen;
+      if (RecordAhead(starts, area, base, n, static_cast<uint64_t>(j) + kCodesAhead, &record, &recordLen)) {
+        poiTabs.PrefetchCodes(record, recordLen);
+      }
 
       uint64_t lineStart = o.Count();
-      o.Hex(j, 4);
-      o.Put(":  ", 3);
-      o.Hex(start, 8);
-      o.Put("(", 1);
-      o.Dec(len, 3);
-      o.Put(")  -->  ", 8);
+      o.Row(8 + 3 + 8 + 1 + 11 + 8, [&](auto& s) {
+        s.Hex(row, 4);
+        s.Put(":  ", 3);
+        s.Hex(start, 8);
+        s.Put("(", 1);
+        s.Dec(len, 3);
+        s.Put(")  -->  ", 8);
+      });
       uint32_t pos = 0;
-      while (len >= 3 && pos <= static_cast<uint32_t>(len) - 3) {
+      auto item = [&](auto& s) {
         uint32_t u;
-        GetU24Addr(h->fd, recAddr + pos, &u);  // an unreadable item reads as 0
+        area.GetU24(recAddr + pos, &u);  // an unreadable item reads as 0
         pos += 3;
-        if (o.Count() - lineStart > kStreetLineLimit) {
-          o.Put(kContinuation, sizeof kContinuation - 1);
-          lineStart = o.Count() - kContinuationColumn;
+        if (s.Count() - lineStart > kStreetLineLimit) {
+          s.Put(kContinuation, sizeof kContinuation - 1);
+          lineStart = s.Count() - kContinuationColumn;
         }
-        o.Hex(u, 6);
+        s.Hex(u, 6);
         if (u >= kVttbContextNone) {
           contexts.Note(u);
-          o.Put("(*) ", 4);
-          continue;
+          s.Put("(*) ", 4);
+          return;
         }
         uint32_t flag;
         if (!poiTabs.Verify(u, j)) {
-          o.Put("(V) ", 4);  // not a POI of this street, item 0 included
-          continue;
+          s.Put("(V) ", 4);  // not a POI of this street, item 0 included
+          return;
         }
         if (!poiTabs.flags.GetVal(u - 1, &flag)) {
-          o.Put("(E) ", 4);
-          continue;
+          s.Put("(E) ", 4);
+          return;
         }
         pois.Note(u);
         if (flag == 0) {
-          o.Put("(-) ", 4);
-          continue;
+          s.Put("(-) ", 4);
+          return;
         }
         // Emptied for every block, as the record decoding does: a block
         // of one byte shows 0 as its second byte.
@@ -213,9 +290,9 @@ void VttbPrintTab27(VttbHandle* h, int t) {
                                     &blen);
         }
         size_t shown = Shown(blen);
-        o.Put(estimated ? "(#) " : "(+) ", 4);
-        o.HexBytes(block, shown);
-        o.Put(" ", 1);
+        s.Put(estimated ? "(#) " : "(+) ", 4);
+        s.HexBytes(block, shown);
+        s.Put(" ", 1);
         side1.HexBytes(block, shown);
         side1.Put(" (", 2);
         side1.Dec(blen);
@@ -226,12 +303,13 @@ void VttbPrintTab27(VttbHandle* h, int t) {
         side2.HexBytes(block, shown);
         side2.Put("\n", 1);
         longest.Note(block, blen);
-      }
+      };
+      while (len >= 3 && pos <= static_cast<uint32_t>(len) - 3) o.Row(kItemMost, item);
       if (len > 0 && pos < static_cast<uint32_t>(len)) {
         o.Put("@: ", 3);
         for (; pos < static_cast<uint32_t>(len); pos++) {
           uint8_t b;
-          GetU8Addr(h->fd, recAddr + pos, &b);
+          area.GetU8(recAddr + pos, &b);
           o.HexBytes(&b, 1);
         }
       }

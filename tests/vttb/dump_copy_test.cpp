@@ -1,7 +1,14 @@
-// The in-memory copies of the dump answer every read exactly as the
-// catalogue does, warnings included, also where the table runs past the
+// The in-memory copies and windows of the dump answer every read exactly as
+// the catalogue does, warnings included, also where the table runs past the
 // end of the file or a text past the end of its pool.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "access/reads.h"
 
 #include "support/tab_dump.h"
 #include "support/tab_fixture.h"
@@ -71,6 +78,107 @@ TEST(TabDumpCopy, AnswersAsTheCatalogue) {
       TabCopy copy(tab.get(), t);
       EXPECT_EQ(ReadAll(tab.get(), t, &copy), ReadAll(tab.get(), t, nullptr)) << c.what << ", table " << t;
     }
+  }
+}
+
+// A file with a table larger than a window, cut at each of several
+// places; every read through a walk, a window or the copies of a dump
+// against the catalogue's.
+struct CutFile {
+  const char* what;
+  Bytes bytes;
+};
+
+std::vector<CutFile> LargeTableCuts() {
+  TabFile f;
+  f.cities = {"Aachen", "Bonn"};
+  f.plzs = {"52062"};
+  f.streets = {TabStreetOf("Markt", writer::kTabNone, {})};
+  std::vector<uint32_t> values(60000);
+  for (uint32_t i = 0; i < values.size(); i++) values[i] = (i * 2654435761u) & 0x7ffff;
+  f.overrides[1].values = values;  // 19 bits: 142,500 bytes, over two windows
+  f.overrides[1].bits = 19;
+  Bytes whole = writer::BuildTabFile(f);
+  uint32_t addr = TabDescriptorOf(whole, 1).addr;
+  std::vector<CutFile> cuts = {{"whole", whole}};
+  for (uint32_t cut : {addr + 1u, addr + 65535u, addr + 65536u, addr + 65541u, addr + 100000u}) {
+    Bytes b = whole;
+    b.resize(cut);
+    cuts.push_back({"cut", b});
+  }
+  return cuts;
+}
+
+TEST(TabDumpCopy, WalksAndWindowsAnswerAsTheCatalogue) {
+  for (const CutFile& c : LargeTableCuts()) {
+    TempDir dir;
+    ASSERT_TRUE(writer::WriteFile(dir.File("WCE_A.TAB"), c.bytes));
+    TabPtr tab(VTTB_Open(dir.File("WCE_A.TAB").c_str(), stderr));
+    ASSERT_TRUE(tab);
+    VttbHandle* h = tab.get();
+    uint32_t elems = VtxbTabElems(h->tabs, 1);
+    std::string what = std::string(c.what) + " at " + std::to_string(c.bytes.size());
+
+    // Values: forward through a walk (window or copy), and at random
+    // through a copy, against the catalogue.
+    for (bool held : {false, true}) {
+      TabCopies copies(h);
+      if (held) copies.Of(1);
+      TabWalk walk = copies.Walk(1, 0);
+      // Up to a few failed reads: those after them fail alike.
+      auto values = [&](const std::function<int(uint32_t, uint32_t*)>& get) {
+        testing::internal::CaptureStderr();
+        std::string s;
+        int failed = 0;
+        for (uint32_t i = 0; i < elems + 2 && failed < 4; i++) {
+          uint32_t v = 0xdeadbeef;
+          int ok = get(i, &v);
+          failed += !ok;
+          s += Fmt("%u=%d:%x ", i, ok, v);
+        }
+        return s + testing::internal::GetCapturedStderr();
+      };
+      std::string mine = values([&](uint32_t i, uint32_t* v) { return walk.GetVal(i, v); });
+      std::string theirs = values([&](uint32_t i, uint32_t* v) { return VtxbTabGetVal(h->fd, h->tabs, 1, i, v); });
+      EXPECT_EQ(mine, theirs) << what << (held ? ", copy" : ", window");
+    }
+
+    // Bytes, numbers and texts at every offset near the cut and the window
+    // edges, through one window going forward.
+    TabCopies copies(h);
+    FileWindow& window = copies.Window(1);
+    uint32_t size = static_cast<uint32_t>(c.bytes.size());
+    std::vector<uint32_t> offsets;
+    for (uint32_t base : {0u, 65536u - 8, size - 8}) {
+      for (uint32_t k = 0; k < 16; k++) offsets.push_back(base + k);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    testing::internal::CaptureStderr();
+    std::string mine;
+    for (uint32_t at : offsets) {
+      uint32_t u24 = 7;
+      uint8_t u8 = 7;
+      const char* text = nullptr;
+      size_t len = 0;
+      int a = window.GetU24(at, &u24);
+      int b = window.GetU8(at, &u8);
+      int used = window.GetLine(at, &text, &len);
+      mine += Fmt("%u: %d %x %d %x %d '%s'\n", at, a, u24, b, u8, used, std::string(text, len).c_str());
+    }
+    mine += testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    std::string theirs;
+    for (uint32_t at : offsets) {
+      uint32_t u24 = 7;
+      uint8_t u8 = 7;
+      const char* text = nullptr;
+      int a = GetU24Addr(h->fd, at, &u24);
+      int b = GetU8Addr(h->fd, at, &u8);
+      int used = GetLineAddr(h->fd, at, &text);
+      theirs += Fmt("%u: %d %x %d %x %d '%s'\n", at, a, u24, b, u8, used, text);
+    }
+    theirs += testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mine, theirs) << what;
   }
 }
 
