@@ -41,8 +41,8 @@ VtpbStrIdxStep* BuildSteps(const VtpbStrIdxNode* nodes, uint32_t count) {
       bits++;
       if (child != 0 && child < count) cur = child;
     } while (bits < kStrIdxStepBits && nodes[cur].sAddr == 0);
-    const uint16_t sAddr = nodes[cur].sAddr;
-    steps[pattern] = {sAddr ? sAddr : static_cast<uint16_t>(cur), static_cast<uint8_t>(bits), sAddr != 0};
+    const uint16_t sAddr = nodes[cur].sAddr;  // cur < 65536: the children are 16-bit
+    steps[pattern] = {static_cast<uint16_t>(cur), static_cast<uint8_t>(bits), sAddr != 0};
   }
   return steps;
 }
@@ -136,7 +136,10 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
 // dictionary may be larger than a cache window, and a POI listing would
 // otherwise refill the window for every other fragment. A fragment whose
 // read ran into the end of the file is read again each time, so every
-// warning about it is printed as often as without the memo.
+// warning about it is printed as often as without the memo. They are kept
+// by the node that names them: the nodes are numbered densely, the
+// fragments' offsets are not, and the entries looked up for every fragment
+// of every record then stay in the processor's caches.
 struct VtpbFragmentMemo {
   struct Entry {
     uint32_t at;         // 1 + position in text; 0: not kept
@@ -163,6 +166,7 @@ int CountSeparators(const char* text, size_t len) {
 struct DecodeState {
   VtpbHandle* handle;
   VtpbFragmentMemo& memo;
+  const VtpbStrIdxTab* tree;
   uint32_t strAddr;
   size_t used = 0;
   int separators = 0;
@@ -172,11 +176,11 @@ struct DecodeState {
     return separators < kFieldCount && (used == 0 || static_cast<uint8_t>(gDecodeText[0]) == kRecordStart);
   }
 
-  // Appends fragment sAddr to the text (cut at its end) and counts its
+  // Appends the fragment of node to the text (cut at its end) and counts its
   // separators. Returns true when the fragment was read from the file,
   // which may have moved a cache window.
-  bool Emit(uint16_t sAddr) {
-    const VtpbFragmentMemo::Entry e = memo.entries[sAddr];
+  bool Emit(uint16_t node) {
+    const VtpbFragmentMemo::Entry e = memo.entries[node];
     const char* fragment;
     size_t len;
     bool read = false;
@@ -191,13 +195,14 @@ struct DecodeState {
       }
     } else {
       fragment = nullptr;
+      const uint16_t sAddr = tree->links ? tree->links[node].sAddr : tree->nodes[node].sAddr;
       const int consumed = GetLineAddr(handle->fd, strAddr + sAddr - 1, &fragment);
       len = std::strlen(fragment);
       const int seps = CountSeparators(fragment, len);
       separators += seps;
       if (consumed >= 0 && static_cast<size_t>(consumed) == len + 1) {
         const size_t at = memo.text.size() - kCopyBytes;
-        memo.entries[sAddr] = {static_cast<uint32_t>(at) + 1, static_cast<uint8_t>(len), static_cast<uint8_t>(seps)};
+        memo.entries[node] = {static_cast<uint32_t>(at) + 1, static_cast<uint8_t>(len), static_cast<uint8_t>(seps)};
         memo.text.insert(at, fragment, len);
       }
       read = true;
@@ -227,7 +232,7 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
   const uint64_t budget = static_cast<uint64_t>(length) * 8;
   constexpr uint32_t kStepMask = (1u << kStrIdxStepBits) - 1u;
   if (!handle->fragments) handle->fragments = new VtpbFragmentMemo();
-  DecodeState st{handle, *handle->fragments, VtxbTabAddr(handle->tabs, kVtpbStringTable)};
+  DecodeState st{handle, *handle->fragments, tree, VtxbTabAddr(handle->tabs, kVtpbStringTable)};
   uint32_t cur = 0;
   uint64_t p = 0;
   while (p < budget && st.Open()) {
@@ -288,7 +293,7 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
       sAddr = nodes[cur].sAddr;
     }
     if (sAddr == 0) continue;
-    st.Emit(sAddr);
+    st.Emit(static_cast<uint16_t>(cur));
     cur = 0;
   }
   const size_t used = st.used;

@@ -21,8 +21,8 @@ struct VtpbStrIdxNode {
 
 // Where the walk from the root ends for one pattern of the next
 // kStrIdxStepBits bits: after bits bits at the first node with a fragment
-// (to is the fragment's sAddr; fragment 1), or at the node reached after
-// all of them (to is that node; fragment 0).
+// (fragment 1), or at the node reached after all of them (fragment 0); to
+// is that node.
 struct VtpbStrIdxStep {
   uint16_t to;
   uint8_t bits;

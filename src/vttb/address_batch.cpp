@@ -52,23 +52,19 @@ void VttbAddressBatch::Prepare(uint32_t first) {
   pool_.clear();
   pool_.reserve(size_t{n} * 128);  // a typical address and then some: grown rarely
 
-  struct Job {
-    uint32_t street;
-    uint32_t poiNr;
-    uint32_t entry;
-  };
-  std::vector<Job> jobs(n);
-  for (uint32_t e = 0; e < n; e++) jobs[e] = Job{FirstStreet(handle_, poiNrs_[e]), poiNrs_[e], e};
-  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    return a.street != b.street ? a.street < b.street : a.poiNr != b.poiNr ? a.poiNr < b.poiNr : a.entry < b.entry;
-  });
+  // Entries in the order of their first streets: the street in the high
+  // half of a key, the entry in the low half.
+  std::vector<uint64_t> jobs(n);
+  for (uint32_t e = 0; e < n; e++) jobs[e] = uint64_t{FirstStreet(handle_, poiNrs_[e])} << 32 | e;
+  std::sort(jobs.begin(), jobs.end());
   VtxbPoi poi;
-  for (const Job& job : jobs) {
+  for (const uint64_t job : jobs) {
     if (pool_.size() > kMaxPool) break;  // the rest is looked up in its turn
+    const uint32_t entry = static_cast<uint32_t>(job);
     const uint64_t complaints = gReadComplaints;
-    VttbGetPoi(handle_, job.poiNr, &poi);
+    VttbGetPoi(handle_, poiNrs_[entry], &poi);
     if (complaints != gReadComplaints) continue;
-    at_[job.entry] = static_cast<uint32_t>(pool_.size());
+    at_[entry] = static_cast<uint32_t>(pool_.size());
     uint8_t valid = 0;
     for (int j = 0; j < 3; j++) valid |= poi.addrValid[j] ? 1u << j : 0u;
     pool_.push_back(static_cast<char>(valid));
