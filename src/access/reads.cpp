@@ -100,6 +100,18 @@ long ReadAddr(int fd, uint32_t addr, void* buf, uint32_t len) {
   return PlatRead(fd, buf, len);
 }
 
+uint32_t ReadAddrFully(int fd, uint32_t addr, void* buf, uint32_t len) {
+  if (fd < 0) return 0;
+  auto* to = static_cast<uint8_t*>(buf);
+  uint32_t done = 0;
+  while (done < len) {
+    long n = ReadAddr(fd, addr + done, to + done, len - done);
+    if (n <= 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  return done;
+}
+
 long GetBytes(int fd, void* buf, uint32_t len) { return Read(fd, buf, len); }
 
 long GetBytesAddr(int fd, uint32_t addr, void* buf, uint32_t len) {
@@ -298,6 +310,14 @@ int GetLine16(int fd, const char** textOut) {
   return count;
 }
 
+// The message of a bit read whose byte the slot could not be made to hold.
+static void ComplainNotHeld(const CacheSlot* slot, uint32_t a) {
+  if (CountComplaint()) {
+    std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a), AsULong(slot->first),
+                 AsULong(slot->last));
+  }
+}
+
 int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, int width, uint32_t* valueOut) {
   *valueOut = 0;
   // A negative descriptor fails quietly, also with a table's own slot.
@@ -321,10 +341,7 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
         if (!from) {
           CacheValidate(fd, slot, a, 1);
           if (!CacheHolds(slot, a)) {
-            if (CountComplaint()) {
-              std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
-                           AsULong(slot->first), AsULong(slot->last));
-            }
+            ComplainNotHeld(slot, a);
             return -1;
           }
         }
@@ -347,10 +364,7 @@ int GetBitsAddr(int fd, CacheSlot* slot, uint32_t byteAddr, uint32_t bitOffset, 
     uint32_t a = byteAddr + k / 8;
     CacheValidate(fd, slot, a, 1);
     if (!CacheHolds(slot, a)) {
-      if (CountComplaint()) {
-        std::fprintf(stderr, "ERROR: GetBitsAddr(): byteAddr(%lu) not in [%lu..%lu]\n", AsULong(a),
-                     AsULong(slot->first), AsULong(slot->last));
-      }
+      ComplainNotHeld(slot, a);
       *valueOut = value;
       return -1;
     }

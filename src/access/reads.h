@@ -15,6 +15,9 @@ void FileClose(int fd);
 // and SeekTo position the descriptor from the start of the file.
 long Read(int fd, void* buf, uint32_t len);
 long ReadAddr(int fd, uint32_t addr, void* buf, uint32_t len);
+// ReadAddr repeated until len bytes are read or the file gives no more:
+// the bytes read (0 for a negative descriptor).
+uint32_t ReadAddrFully(int fd, uint32_t addr, void* buf, uint32_t len);
 void SeekTo(int fd, uint32_t addr);
 long GetBytes(int fd, void* buf, uint32_t len);
 long GetBytesAddr(int fd, uint32_t addr, void* buf, uint32_t len);

@@ -215,7 +215,7 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
       const uint32_t rows = std::min((to - from) / width, kRowsPerBlock);
       if (block.size() < static_cast<size_t>(rows) * width) block.resize(static_cast<size_t>(rows) * width);
       blockAt = 0;
-      blockEnd = ReadFileSpan(fd, t + from, block.data(), rows * width);
+      blockEnd = ReadAddrFully(fd, t + from, block.data(), rows * width);
       if (blockEnd < static_cast<size_t>(rows) * width) blocks = false;
     }
     if (blockEnd - blockAt < width) return nullptr;

@@ -4,17 +4,6 @@
 
 #include "access/reads.h"
 
-uint32_t ReadFileSpan(int fd, uint32_t addr, uint8_t* buf, uint32_t len) {
-  if (fd < 0) return 0;
-  uint32_t done = 0;
-  while (done < len) {
-    long n = ReadAddr(fd, addr + done, buf + done, len - done);
-    if (n <= 0) break;
-    done += static_cast<uint32_t>(n);
-  }
-  return done;
-}
-
 uint32_t PackedFieldReader::Read(int fd, uint32_t base, uint32_t width, uint32_t first, uint32_t count) {
   if (fd < 0 || width == 0 || width > 32 || count == 0 || count > kBlockFields) return 0;
   const uint64_t firstBit = static_cast<uint64_t>(first) * width;
@@ -26,7 +15,7 @@ uint32_t PackedFieldReader::Read(int fd, uint32_t base, uint32_t width, uint32_t
   // Eight bytes of slack so that every field is taken with one 64-bit load.
   if (bytes_.size() < static_cast<size_t>(len) + 8) bytes_.resize(static_cast<size_t>(len) + 8);
   uint8_t* b = bytes_.data();
-  const uint32_t got = ReadFileSpan(fd, static_cast<uint32_t>(from), b, len);
+  const uint32_t got = ReadAddrFully(fd, static_cast<uint32_t>(from), b, len);
   std::memset(b + got, 0, bytes_.size() - got);
   const uint64_t fromBit = (from - base) * 8;
   const uint64_t mask = (uint64_t{1} << width) - 1;

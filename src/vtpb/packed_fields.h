@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-// Bytes of the file from addr on into buf, as many as it has of the len
-// asked for; reads the descriptor directly, past the cache.
-uint32_t ReadFileSpan(int fd, uint32_t addr, uint8_t* buf, uint32_t len);
-
 class PackedFieldReader {
  public:
   // Fields per block: a block of 32-bit fields is 32 KiB.

@@ -16,17 +16,6 @@ constexpr uint64_t kCopyLimit = 64u << 20;
 // byte held.
 constexpr uint32_t kPad = 8;
 
-// Reads up to len bytes at addr into buf; the bytes read.
-uint32_t ReadFully(int fd, uint32_t addr, uint8_t* buf, uint32_t len) {
-  uint32_t got = 0;
-  while (got < len) {
-    long n = ReadAddr(fd, addr + got, buf + got, len - got);
-    if (n <= 0) break;
-    got += static_cast<uint32_t>(n);
-  }
-  return got;
-}
-
 uint64_t Mask(uint32_t width) { return (uint64_t{1} << width) - 1; }
 
 }  // namespace
@@ -88,7 +77,7 @@ TabCopy::TabCopy(VttbHandle* h, int t, CopyArena* arena)
   own_ = !arena;
   bytes_ = arena ? arena->Take(extent + kPad) : static_cast<uint8_t*>(PlatAllocLarge(extent + kPad));
   if (!bytes_) return;
-  len_ = ReadFully(h->fd, addr, bytes_, static_cast<uint32_t>(extent));
+  len_ = ReadAddrFully(h->fd, addr, bytes_, static_cast<uint32_t>(extent));
   std::memset(bytes_ + len_, 0, kPad);
   // Element i lies wholly in memory when its last bit, (i + 1) * width - 1,
   // lies in the len_ bytes. Those offsets stay far below 2^32 bits, where
@@ -130,7 +119,7 @@ const uint8_t* FileWindow::Refill(uint32_t addr, uint32_t n) {
   // Offsets are 32 bits: what lies beyond 4 GiB is never held.
   if (addr + want > 0x100000000ull) want = 0x100000000ull - addr;
   if (n > want) return nullptr;
-  len_ = ReadFully(h_->fd, addr, buf_, static_cast<uint32_t>(want));
+  len_ = ReadAddrFully(h_->fd, addr, buf_, static_cast<uint32_t>(want));
   first_ = addr;
   std::memset(buf_ + len_, 0, kPad);
   return n <= len_ ? buf_ : nullptr;
