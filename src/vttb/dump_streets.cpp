@@ -104,25 +104,9 @@ struct PoiTables {
     }
   }
 
-  // As VttbCodeStreetCount, with the counts read once: codes 1 to S - 1
-  // name one street, the next P codes the entries of the two-street tables,
-  // the next T those of the three-street tables.
+  // As VttbCodeStreetCount, with the counts read once.
   int CodeStreetCount(uint32_t code, uint32_t* k) const {
-    uint64_t c = code;
-    if (c == 0) return 0;
-    if (c < oneStreetCodes) {
-      *k = code - 1;
-      return 1;
-    }
-    if (c < oneStreetCodes + twoStreetCodes) {
-      *k = static_cast<uint32_t>(c - oneStreetCodes);
-      return 2;
-    }
-    if (c < oneStreetCodes + twoStreetCodes + threeStreetCodes) {
-      *k = static_cast<uint32_t>(c - oneStreetCodes - twoStreetCodes);
-      return 3;
-    }
-    return 0;
+    return VttbCodeStreetCountOf(oneStreetCodes, twoStreetCodes, threeStreetCodes, code, k);
   }
 
   // As VttbVerifyPOI: 1 when the street code of POI poiNr names the street.

@@ -82,9 +82,11 @@ int VttbCodeStreetCount(VttbHandle* h, uint32_t code, uint32_t* k) {
   // Codes 1 to S - 1 name one street, the next P codes the entries of the
   // two-street tables, the next T those of the three-street tables. Code S
   // is the first two-street entry, so street S - 1 has no one-street code.
-  uint64_t s = VtxbTabElems(h->tabs, kVttbStreetRecord);
-  uint64_t p = VtxbTabElems(h->tabs, kVttbTwoStreet1);
-  uint64_t t = VtxbTabElems(h->tabs, kVttbThreeStreet1);
+  return VttbCodeStreetCountOf(VtxbTabElems(h->tabs, kVttbStreetRecord), VtxbTabElems(h->tabs, kVttbTwoStreet1),
+                               VtxbTabElems(h->tabs, kVttbThreeStreet1), code, k);
+}
+
+int VttbCodeStreetCountOf(uint64_t s, uint64_t p, uint64_t t, uint32_t code, uint32_t* k) {
   uint64_t c = code;
   if (c == 0) return 0;
   if (c < s) {

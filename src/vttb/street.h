@@ -38,6 +38,10 @@ int VttbPoiStreetCode(VttbHandle* handle, uint32_t poiNr, uint32_t* code);
 // 29/30 or 31 to 33.
 int VttbCodeStreetCount(VttbHandle* handle, uint32_t code, uint32_t* k);
 
+// The same from the element counts of tables 27 (s), 29 (p) and 31 (t),
+// for callers that keep them.
+int VttbCodeStreetCountOf(uint64_t s, uint64_t p, uint64_t t, uint32_t code, uint32_t* k);
+
 // Street j (0-based, below count) of a code that VttbCodeStreetCount
 // described: 1 and its index, or 0 when the code names no street there.
 int VttbCodeStreet(VttbHandle* handle, int count, uint32_t k, int j, uint32_t* streetIdx);
