@@ -265,7 +265,7 @@ void CloseStrays(size_t command) {
     gap = 0;
     if (g.openBefore[fd]) continue;
     found++;
-    if (fd < gCacheCount && gCaches[fd]) CacheFree(gCaches[fd]);
+    CacheFree(CacheOf(fd));
     FileClose(fd);
   }
   const uint64_t bit = 1ull << (command % 64);

@@ -1,10 +1,13 @@
 #include "access/block_store.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "access/line_array.h"
 #include "access/reads.h"
 #include "platform/platform.h"
 
@@ -17,11 +20,14 @@ constexpr uint32_t kBlockSize = 1u << kBlockShift;  // 8 KiB, aligned in the fil
 // lookups of a POI listing visit in no particular order. When all are in
 // use, they are reused in the order they were taken (a ring), so that
 // making room costs nothing however many blocks there are.
-constexpr size_t kMaxBlocks = 4096;
+constexpr size_t kMaxBlocks = 8192;
 
 struct FileBlocks;
 
-struct Block {
+// The blocks' descriptions, and each file's, are read by every thread:
+// they get cache lines of their own (a neighbour written by another thread
+// would slow every read of them).
+struct alignas(kCacheLine) Block {
   FileBlocks* file = nullptr;  // null: free
   uint32_t index = 0;          // block number in the file
   uint32_t len = 0;            // bytes the file had there (less at its end)
@@ -41,84 +47,111 @@ struct Slab {
   Slab& operator=(const Slab&) = delete;
 };
 
-struct FileBlocks {
+struct alignas(kCacheLine) FileBlocks {
   // Only regular files with a size are kept; anything else (a device, a
   // pipe) is read directly, as it would be without the blocks.
   bool kept = false;
-  std::vector<Block*> byIndex;  // the file's blocks in memory, by number
+  // The file's blocks in memory, by number. A block is filled before it is
+  // published here, so a thread that finds it may read it without a lock.
+  LineArray<std::atomic<Block*>> byIndex;
+  size_t blocks = 0;
 };
 
-std::unordered_map<const FileCache*, FileBlocks> gFiles;
-std::vector<std::unique_ptr<Block>> gBlocks;
+// The blocks are shared by all threads: the look-ahead threads read the
+// files through descriptors of their own, which take the blocks kept for
+// the file's first descriptor. Finding a block takes no lock; reading one
+// in, and everything below, takes gLock. A block is reused for another
+// part of a file only while no look-ahead task runs (they may hold pointers
+// into any block); meanwhile, what finds no block is read directly.
+std::mutex gLock;
+std::unordered_map<uint64_t, FileBlocks> gFiles;  // by the caches' blocksKey
+std::vector<Block*> gBlocks;  // in gBlockLists
+std::vector<std::unique_ptr<Block[]>> gBlockLists;  // one per slab
 std::vector<std::unique_ptr<Slab>> gSlabs;
 size_t gNextReuse = 0;  // the ring's next block to reuse once all are taken
-// The file looked up last: most refills in a row are for one file.
-const FileCache* gLastCache = nullptr;
-FileBlocks* gLastFile = nullptr;
+std::atomic<int> gTasks{0};
+// The file this thread looked up last: most refills in a row are for one file.
+thread_local uint64_t gLastKey = 0;
+thread_local FileBlocks* gLastFile = nullptr;
 
 FileBlocks* FilesOf(const FileCache* cache, int fd) {
-  if (cache == gLastCache) return gLastFile;
-  auto found = gFiles.find(cache);
+  if (cache->blocksKey == gLastKey) return gLastFile;
+  std::lock_guard<std::mutex> lock(gLock);
+  auto found = gFiles.find(cache->blocksKey);
   if (found == gFiles.end()) {
     FileBlocks f;
     int64_t size = PlatFileSize(fd);
     f.kept = size > 0;
-    if (f.kept) f.byIndex.assign(static_cast<size_t>((static_cast<uint64_t>(size) + kBlockSize - 1) >> kBlockShift),
-                                 nullptr);
-    found = gFiles.emplace(cache, std::move(f)).first;
+    if (f.kept) {
+      f.blocks = static_cast<size_t>((static_cast<uint64_t>(size) + kBlockSize - 1) >> kBlockShift);
+      f.byIndex = NewLineArray<std::atomic<Block*>>(f.blocks);
+      if (!f.byIndex) {
+        f.kept = false;
+        f.blocks = 0;
+      }
+    }
+    found = gFiles.emplace(cache->blocksKey, std::move(f)).first;
   }
-  gLastCache = cache;
+  gLastKey = cache->blocksKey;
   gLastFile = &found->second;
   return gLastFile;
 }
 
 void Forget(Block* b) {
-  if (b->file) b->file->byIndex[b->index] = nullptr;
+  if (b->file) b->file->byIndex[b->index].store(nullptr, std::memory_order_relaxed);
   b->file = nullptr;
 }
 
-// A block to read into: a new one while there are fewer than kMaxBlocks (and
-// memory for them), else the ring's next.
+// A block to read into, under gLock: a new one while there are fewer than
+// kMaxBlocks (and memory for them), else the ring's next while no look-ahead
+// task runs; null when there is none.
 Block* FreeBlock() {
   if (gBlocks.size() < kMaxBlocks) {
     const size_t slot = gBlocks.size() % kSlabBlocks;
     if (slot == 0) {
       std::unique_ptr<Slab> slab(new Slab);
-      if (slab->bytes) gSlabs.push_back(std::move(slab));
+      if (slab->bytes) {
+        gSlabs.push_back(std::move(slab));
+        gBlockLists.emplace_back(new Block[kSlabBlocks]);
+      }
     }
     if (gSlabs.size() * kSlabBlocks > gBlocks.size()) {
-      gBlocks.push_back(std::unique_ptr<Block>(new Block));
-      gBlocks.back()->data = gSlabs.back()->bytes + slot * kBlockSize;  // left unset: it is read into
-      return gBlocks.back().get();
+      Block* b = &gBlockLists.back()[slot];
+      b->data = gSlabs.back()->bytes + slot * kBlockSize;  // left unset: it is read into
+      gBlocks.push_back(b);
+      return b;
     }
     if (gBlocks.empty()) return nullptr;
   }
-  Block* reuse = gBlocks[gNextReuse].get();
+  if (gTasks.load() > 0) return nullptr;
+  Block* reuse = gBlocks[gNextReuse];
   gNextReuse = (gNextReuse + 1) % gBlocks.size();
   Forget(reuse);
   return reuse;
 }
 
 // Block index of the file, read when it is not in memory; null when the
-// read fails or finds nothing.
+// read fails or finds nothing, or when there is no block to read into.
 Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
-  Block* b = f.byIndex[index];
-  if (!b) {
-    b = FreeBlock();
-    if (!b) {  // no memory for blocks: read directly
-      *failed = false;
-      return nullptr;
-    }
-    long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
-    if (n <= 0) {
-      *failed = n < 0;
-      return nullptr;
-    }
-    b->file = &f;
-    b->index = index;
-    b->len = static_cast<uint32_t>(n);
-    f.byIndex[index] = b;
+  Block* b = f.byIndex[index].load(std::memory_order_acquire);
+  if (b) return b;
+  std::lock_guard<std::mutex> lock(gLock);
+  b = f.byIndex[index].load(std::memory_order_relaxed);  // read in meanwhile
+  if (b) return b;
+  b = FreeBlock();
+  if (!b) {  // no block free: read directly
+    *failed = false;
+    return nullptr;
   }
+  long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
+  if (n <= 0) {
+    *failed = n < 0;
+    return nullptr;
+  }
+  b->file = &f;
+  b->index = index;
+  b->len = static_cast<uint32_t>(n);
+  f.byIndex[index].store(b, std::memory_order_release);
   return b;
 }
 
@@ -134,7 +167,7 @@ long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf,
     const uint64_t index = pos >> kBlockShift;
     Block* b = nullptr;
     bool failed = false;
-    if (index < f->byIndex.size()) {
+    if (index < f->blocks) {
       b = Load(*f, fd, static_cast<uint32_t>(index), &failed);
       if (!b && failed) return done > 0 ? static_cast<long>(done) : -1;
     }
@@ -157,15 +190,19 @@ long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf,
 
 const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* avail) {
   if (!cache) return nullptr;
-  FileBlocks* f = cache == gLastCache ? gLastFile : nullptr;
+  FileBlocks* f = cache->blocksKey == gLastKey ? gLastFile : nullptr;
   if (!f) {
-    auto found = gFiles.find(cache);
+    std::lock_guard<std::mutex> lock(gLock);
+    auto found = gFiles.find(cache->blocksKey);
     if (found == gFiles.end()) return nullptr;
     f = &found->second;
+    gLastKey = cache->blocksKey;
+    gLastFile = f;
   }
   const uint32_t index = addr >> kBlockShift;
-  if (index >= f->byIndex.size() || !f->byIndex[index]) return nullptr;
-  const Block* b = f->byIndex[index];
+  if (index >= f->blocks) return nullptr;
+  const Block* b = f->byIndex[index].load(std::memory_order_acquire);
+  if (!b) return nullptr;
   const uint32_t at = addr - (index << kBlockShift);
   if (at >= b->len) return nullptr;
   *avail = b->len - at;
@@ -173,13 +210,19 @@ const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* a
 }
 
 void BlockStoreDrop(const FileCache* cache) {
-  auto found = gFiles.find(cache);
+  gLastKey = 0;
+  gLastFile = nullptr;
+  if (cache->blocksKey != cache->serial) return;  // a second descriptor: the blocks stay for the first
+  std::lock_guard<std::mutex> lock(gLock);
+  auto found = gFiles.find(cache->blocksKey);
   if (found == gFiles.end()) return;
-  for (Block*& b : found->second.byIndex) {
+  FileBlocks& f = found->second;
+  for (size_t i = 0; i < f.blocks; i++) {
+    Block* b = f.byIndex[i].load(std::memory_order_relaxed);
     if (b) b->file = nullptr;
-    b = nullptr;
   }
   gFiles.erase(found);
-  gLastCache = nullptr;
-  gLastFile = nullptr;
 }
+
+void BlockStoreTaskBegins() { gTasks++; }
+void BlockStoreTaskEnds() { gTasks--; }

@@ -1,6 +1,6 @@
 // Copies of recently read blocks of the cached files, beneath the cache
-// windows. Lookups that jump between tables refill their windows far more
-// often than the file is really new to them; served from here, such a
+// windows, shared by all threads. Lookups that jump between tables refill
+// their windows far more often than the file is really new to them; served from here, such a
 // refill costs a copy instead of two system calls. The bytes handed out are
 // the file's bytes, so what the windows hold does not change.
 #pragma once
@@ -18,5 +18,11 @@ long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf,
 // the file had there); null when no kept block holds addr. Reads nothing.
 const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* avail);
 
-// Forgets the blocks kept for cache (its file is closed or replaced).
+// Forgets the blocks kept for cache (its file is closed or replaced); for
+// a second descriptor of a file, nothing (the blocks are its first's).
 void BlockStoreDrop(const FileCache* cache);
+
+// Look-ahead tasks call these when they begin and end: while one runs, no
+// block is reused for another part of a file.
+void BlockStoreTaskBegins();
+void BlockStoreTaskEnds();

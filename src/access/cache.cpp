@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "access/block_store.h"
+#include "access/line_array.h"
 #include "access/print.h"
 #include "access/reads.h"
 
@@ -14,45 +18,69 @@ namespace {
 constexpr uint32_t kCacheMaxShrink = 9;
 }  // namespace
 
-uint64_t gReadComplaints = 0;
-int gQuietReads = 0;
-FileCache** gCaches = nullptr;
-int32_t gCacheCount = 0;
+thread_local uint64_t gReadComplaints = 0;
+thread_local int gQuietReads = 0;
+std::atomic<FileCache**> gCaches{nullptr};
+std::atomic<int32_t> gCacheCount{0};
+
+namespace {
+// Registries replaced by longer ones: threads that loaded one may still read it.
+std::vector<LineArray<FileCache*>> gOldRegistries;
+std::atomic<uint64_t> gNextSerial{1};
+}  // namespace
 
 FileCache* CacheNew(int fd) {
   if (fd < 0) return nullptr;
-  if (fd >= gCacheCount) {
+  const int32_t had = gCacheCount.load();
+  if (fd >= had) {
     if (fd == INT32_MAX) return nullptr;  // the count would not fit
-    size_t count = static_cast<size_t>(fd) + 1;
-    auto** grown = static_cast<FileCache**>(std::realloc(gCaches, sizeof(FileCache*) * count));
+    const size_t count = static_cast<size_t>(fd) + 1;
+    LineArray<FileCache*> grown = NewLineArray<FileCache*>(count);  // read by every thread
     if (!grown) return nullptr;
-    for (size_t i = static_cast<size_t>(gCacheCount); i < count; i++) grown[i] = nullptr;
-    gCaches = grown;
-    gCacheCount = static_cast<int32_t>(count);
+    FileCache** entries = grown.get();
+    FileCache** old = gCaches.load();
+    for (size_t i = 0; i < count; i++) entries[i] = i < static_cast<size_t>(had) ? old[i] : nullptr;
+    gOldRegistries.push_back(std::move(grown));
+    // The entries first, then the array, then its length: a thread that
+    // sees the new length sees the new array.
+    gCaches.store(entries);
+    gCacheCount.store(static_cast<int32_t>(count));
   }
-  auto* cache = static_cast<FileCache*>(std::calloc(1, sizeof(FileCache)));
+  auto* cache = new (std::nothrow) FileCache();  // zeroed
   if (!cache) return nullptr;
   cache->fd = fd;
-  BlockStoreDrop(cache);  // nothing kept under an address that was freed before
-  gCaches[fd] = cache;
+  cache->serial = gNextSerial++;
+  cache->blocksKey = cache->serial;
+  gCaches.load()[fd] = cache;
   return cache;
 }
 
-CacheSlot* CacheGet(int fd, int slotNo) {
-  if (fd < 0 || fd >= gCacheCount || !gCaches[fd] || slotNo < 0 || slotNo > 1) return nullptr;
-  return &gCaches[fd]->slots[slotNo];
+namespace {
+// The cache registered for fd, or null.
+FileCache* Registered(int fd) {
+  if (fd < 0 || fd >= gCacheCount.load(std::memory_order_acquire)) return nullptr;
+  return gCaches.load(std::memory_order_acquire)[fd];
 }
+}  // namespace
+
+CacheSlot* CacheGet(int fd, int slotNo) {
+  FileCache* cache = Registered(fd);
+  if (!cache || slotNo < 0 || slotNo > 1) return nullptr;
+  return &cache->slots[slotNo];
+}
+
+FileCache* CacheOf(int fd) { return Registered(fd); }
 
 void CacheFree(FileCache* cache) {
   if (!cache) return;
-  if (cache->fd >= 0 && cache->fd < gCacheCount && gCaches[cache->fd] == cache) gCaches[cache->fd] = nullptr;
+  if (Registered(cache->fd) == cache) gCaches.load()[cache->fd] = nullptr;
   BlockStoreDrop(cache);
-  std::free(cache);
+  delete cache;
 }
 
 const uint8_t* CachePeek(int fd, uint32_t addr, uint32_t* avail) {
-  if (fd < 0 || fd >= gCacheCount || !gCaches[fd]) return nullptr;
-  return BlockStorePeek(gCaches[fd], addr, avail);
+  FileCache* cache = Registered(fd);
+  return cache ? BlockStorePeek(cache, addr, avail) : nullptr;
 }
 
 int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
@@ -75,7 +103,7 @@ int CacheRefill(int fd, CacheSlot* slot, uint32_t addr, uint32_t len) {
   if (size < len) size = len < kCacheWindow ? len : kCacheWindow;
   slot->valid = 1;
   slot->first = addr;
-  const FileCache* cache = fd >= 0 && fd < gCacheCount ? gCaches[fd] : nullptr;
+  const FileCache* cache = Registered(fd);
   long n = BlockStoreRead(cache, fd, addr, slot->buf, size);
   if (n <= 0) {
     slot->valid = 0;

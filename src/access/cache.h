@@ -3,7 +3,10 @@
 // windows, walks that run on get them long again). Slot 0 serves bit reads, slot 1 byte,
 // number and text reads; every packed table carries a slot of its own.
 #pragma once
+#include <atomic>
 #include <cstdint>
+
+#include "access/line_array.h"
 
 constexpr uint32_t kCacheWindow = 32768;
 constexpr uint32_t kNoAddress = 0xFFFFFFFFu;
@@ -18,13 +21,13 @@ struct CacheSlot {
   uint32_t shrink;
 };
 
-// How many read warnings and lookup messages there have been so far. A
+// How many read warnings and lookup messages this thread has met so far. A
 // lookup during which there was none read nothing but the file's bytes, so
 // its answer may be kept and given again without reading.
-extern uint64_t gReadComplaints;
+extern thread_local uint64_t gReadComplaints;
 // Non-zero while lookups run ahead of a listing: their warnings are counted
 // but not printed (whatever had one is looked up again in its turn).
-extern int gQuietReads;
+extern thread_local int gQuietReads;
 
 // Counts a warning or message; true when it is to be printed.
 inline bool CountComplaint() {
@@ -32,17 +35,29 @@ inline bool CountComplaint() {
   return gQuietReads == 0;
 }
 
-struct FileCache {
+// Each cache has cache lines of its own: the caches of the look-ahead
+// threads are read and refilled by each thread on its own, and a neighbour
+// written by another thread would slow every read.
+struct alignas(kCacheLine) FileCache {
   int32_t fd;
   CacheSlot slots[2];
+  uint64_t serial;  // numbers the caches of the run; never 0, never reused
+  // The file blocks kept in memory for this cache: those of its own serial,
+  // or for a second descriptor of a file, those of the file's first.
+  uint64_t blocksKey;
 };
 
-// Registry of caches indexed by descriptor; it only grows.
-extern FileCache** gCaches;
-extern int32_t gCacheCount;
+// Registry of caches indexed by descriptor; it only grows. The threads of
+// the look-aheads read it while the listing's thread may open files: a
+// longer registry is a new array, published after its entries, and the
+// old one stays readable.
+extern std::atomic<FileCache**> gCaches;
+extern std::atomic<int32_t> gCacheCount;
 
 FileCache* CacheNew(int fd);
 CacheSlot* CacheGet(int fd, int slotNo);
+// The cache registered for fd, or null.
+FileCache* CacheOf(int fd);
 void CacheFree(FileCache* cache);
 
 // Makes slot hold the len bytes at addr (refilling it when they are not all

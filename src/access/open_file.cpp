@@ -19,6 +19,19 @@ bool OpenCachedFile(const char* path, int* fd, FileCache** cache, uint64_t* file
   return true;
 }
 
+bool OpenSecondCachedFile(const char* path, const FileCache* first, uint64_t fileSize, int* fd, FileCache** cache) {
+  uint64_t size = 0;
+  if (!path || !first || !OpenCachedFile(path, fd, cache, &size)) return false;
+  if (size != fileSize) {
+    CloseCachedFile(*fd, *cache);
+    *fd = -1;
+    *cache = nullptr;
+    return false;
+  }
+  (*cache)->blocksKey = first->blocksKey;
+  return true;
+}
+
 void CloseCachedFile(int fd, FileCache* cache) {
   if (fd >= 0) FileClose(fd);
   CacheFree(cache);

@@ -8,6 +8,12 @@
 // a step fails; nothing is then left open.
 bool OpenCachedFile(const char* path, int* fd, FileCache** cache, uint64_t* fileSize);
 
+// Opens path, the file that first has open with fileSize bytes, a second
+// time for a thread of its own: its reads take the blocks kept for first.
+// False when the file cannot be opened again or no longer has that size;
+// nothing is then left open.
+bool OpenSecondCachedFile(const char* path, const FileCache* first, uint64_t fileSize, int* fd, FileCache** cache);
+
 // Closes the descriptor (when open) and releases its cache.
 void CloseCachedFile(int fd, FileCache* cache);
 

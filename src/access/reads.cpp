@@ -248,7 +248,7 @@ int GetF8Addr(int fd, uint32_t addr, double* out) {
 }
 
 int GetLineAddr(int fd, uint32_t addr, const char** textOut) {
-  static char line[256];
+  static thread_local char line[256];
   line[0] = 0;
   int count = 0;
   int stored = 0;
@@ -283,7 +283,7 @@ int GetLineAddr(int fd, uint32_t addr, const char** textOut) {
 }
 
 int GetLine16(int fd, const char** textOut) {
-  static char line[256];
+  static thread_local char line[256];
   int count = 0;
   int stored = 0;
   ReadAhead* ra = fd >= 0 ? ReadAheadFor(fd) : nullptr;

@@ -37,11 +37,13 @@ int GetU32Addr(int fd, uint32_t addr, uint32_t* out);
 int GetF8Addr(int fd, uint32_t addr, double* out);  // leaves *out as it was on failure
 
 // NUL-terminated 8-bit text at addr: bytes consumed (NUL included); the text
-// (at most 255 characters) lives in a static buffer until the next call.
+// (at most 255 characters) lives in a static buffer of the calling thread
+// until its next call.
 int GetLineAddr(int fd, uint32_t addr, const char** textOut);
 
 // 16-bit text at the current position, low bytes kept: units consumed; the
-// text (at most 255 characters) lives in a static buffer until the next call.
+// text (at most 255 characters) lives in a static buffer of the calling
+// thread until its next call.
 int GetLine16(int fd, const char** textOut);
 
 // Unsigned field of width bits, bitOffset bits after the first bit at

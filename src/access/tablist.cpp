@@ -24,6 +24,22 @@ void VtxbTabListFree(VtxbTabList* list) {
   std::free(list);
 }
 
+VtxbTabList* VtxbTabListCopy(const VtxbTabList* list) {
+  if (!list || !list->tabs) return nullptr;
+  VtxbTabList* copy = VtxbTabListNew(list->count);
+  if (!copy) return nullptr;
+  for (int32_t n = 0; n < list->count; n++) {
+    const VtxbTab& from = list->tabs[n];
+    VtxbTab& to = copy->tabs[n];
+    to.addr = from.addr;
+    to.elems = from.elems;
+    to.bitsOrLen = from.bitsOrLen;
+    to.min = from.min;
+    to.max = from.max;
+  }
+  return copy;
+}
+
 static const VtxbTab* TabAt(const VtxbTabList* list, int32_t n) {
   if (!list || !list->tabs || n < 0 || n >= list->count) return nullptr;
   return &list->tabs[n];

@@ -29,6 +29,8 @@ struct VtxbTabDesc {
 // Allocates a list of count empty tables; null on failure.
 VtxbTabList* VtxbTabListNew(int32_t count);
 void VtxbTabListFree(VtxbTabList* list);
+// The same tables with windows of their own, empty; null on failure.
+VtxbTabList* VtxbTabListCopy(const VtxbTabList* list);
 
 uint32_t VtxbTabAddr(const VtxbTabList* list, int32_t n);
 uint32_t VtxbTabElems(const VtxbTabList* list, int32_t n);

@@ -7,7 +7,7 @@
 #include "access/alloc.h"
 
 const char* AsciiString(const char* text) {
-  static char out[512];
+  static thread_local char out[512];
   constexpr size_t kMax = sizeof(out) - 1;
   size_t n = 0;
   auto put = [&](const char* s, size_t len) {

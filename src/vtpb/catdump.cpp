@@ -11,6 +11,7 @@
 #include "access/reads.h"
 #include "access/records.h"
 #include "access/dump_out.h"
+#include "vtpb/name_batch.h"
 #include "vtpb/names.h"
 #include "vtpb/packed_fields.h"
 #include "vtpb/dump_row.h"
@@ -135,7 +136,8 @@ void PrintAddressRow(DumpOut& text, uint32_t v, const VtxbPoi& poi) {
 
 // The rest of a name reference's row: the record's length and its four
 // texts, or the mark of an offset that is not in the reference list.
-void PrintNameRow(DumpOut& text, VtpbHandle* handle, uint32_t data1, uint32_t v, int32_t len, VtxbPoi* poi) {
+void PrintNameRow(DumpOut& text, VtpbNameBatch& names, uint32_t entry, uint32_t data1, uint32_t v, int32_t len,
+                  VtxbPoi* poi) {
   if (len <= 0) {
     ExactRow row(text);
     if (row.Hex(v, 6).Put("  -()->  ", 9).Put("\n", 1).Done()) return;
@@ -152,7 +154,7 @@ void PrintNameRow(DumpOut& text, VtpbHandle* handle, uint32_t data1, uint32_t v,
     line.Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=').AddDec(len, 2).Add(")->  ", 5);
     if (!line.Done()) text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
   }
-  TreeDecode(handle, &gStrIdxTab, data1 + v, static_cast<uint32_t>(len), poi);
+  names.Decode(entry, data1 + v, static_cast<uint32_t>(len), poi);
   ExactRow texts(text);
   texts.Printf().AddField(poi->name).Add(" - ", 3).AddField(poi->house).Add(" - ", 3).AddField(poi->phone);
   if (texts.Add(" - ", 3).AddField(poi->street).Put("\n", 1).Done()) return;
@@ -297,18 +299,27 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
                   static_cast<int>(width > 32 ? 33 : width), &v);
       return v;
     };
-    // The addresses of the references, looked up ahead in street order.
+    // The addresses of the references, looked up ahead in street order,
+    // and their names, decoded ahead.
     VttbAddressBatch addresses(type == 3 ? tab : nullptr, n, reference);
+    int32_t hintAhead = 0;
+    VtpbNameBatch names(type == 4 ? handle : nullptr, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
+      const uint32_t v = reference(k) - 1;
+      const int32_t len = Data1LengthNear(&gCatTable, v, &hintAhead);
+      *start = data1 + v;
+      *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+    });
     uint32_t entry = 0;
     // The rest of the row of reference v, read after the row's indent.
     auto row = [&](uint32_t v) {
       if (type == 3) {
-        addresses.GetPoi(entry++, v, &poi);
+        addresses.GetPoi(entry, v, &poi);
         PrintAddressRow(text, v, poi);
       } else {
         v = v - 1;
-        PrintNameRow(text, handle, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
+        PrintNameRow(text, names, entry, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
       }
+      entry++;
       col.Add(0, v);
     };
     // In blocks while the file has them, then field by field as always, so

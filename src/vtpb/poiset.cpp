@@ -13,6 +13,7 @@
 #include "coord/coord.h"
 #include "vtpb/category.h"
 #include "vtpb/strtree.h"
+#include "vtpb/name_batch.h"
 #include "vttb/address_batch.h"
 #include "vttb/lookup.h"
 
@@ -103,6 +104,7 @@ struct QueryWindows {
   CacheSlot nameRefs;
   CacheSlot coords;
   CacheSlot addrRefs;
+  CacheSlot namesAhead;  // the name references read for the look-ahead
 };
 
 uint16_t ReadU16(int fd, CacheSlot* slot, uint32_t addr) {
@@ -226,12 +228,17 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
   VttbAddressBatch addresses(tab, static_cast<uint32_t>(count), [&](uint32_t i) {
     return ReadReference(h->fd, &win->addrRefs, t + desc.Off3, i, desc.Bits3);
   });
+  VtpbNameBatch names(h, static_cast<uint32_t>(count), [&](uint32_t i, uint32_t* start, uint32_t* length) {
+    const uint32_t ref = ReadReference(h->fd, &win->namesAhead, t + desc.Off4, i, desc.Bits4);
+    *start = data1 + ref - 1;
+    *length = ref != 0 ? kNameRecordBudget : 0;
+  });
   VtxbPoi poi{};
   for (int32_t i = 0; i < count; i++) {
     const uint32_t ui = static_cast<uint32_t>(i);
     VtxbZeroPoi(&poi);
     const uint32_t ref = ReadReference(h->fd, &win->nameRefs, t + desc.Off4, ui, desc.Bits4);
-    if (ref != 0) TreeDecode(h, &gStrIdxTab, data1 + ref - 1, kNameRecordBudget, &poi);
+    if (ref != 0) names.Decode(ui, data1 + ref - 1, kNameRecordBudget, &poi);
     PrintProgress(ui + 1, static_cast<uint32_t>(count), poi.name);
 
     uint16_t w0 = 0, w1 = 0, w2 = 0, s0 = 0, s1 = 0, s2 = 0, s3 = 0;

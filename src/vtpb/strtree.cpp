@@ -24,7 +24,7 @@ constexpr int kFieldCount = 4;
 // so the buffer has room for one such copy behind the last character.
 constexpr size_t kMaxText = 511;
 constexpr size_t kCopyBytes = 16;
-char gDecodeText[kMaxText + 1 + kCopyBytes];
+thread_local char gDecodeText[kMaxText + 1 + kCopyBytes];
 
 // The step table of a tree: each pattern walked bit by bit from the root
 // as TreeDecode walks it, so a malformed tree (cycles, shared children,

@@ -70,7 +70,9 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
 
 // Decodes the name record at file offset start with at most length * 8 bits
 // into name, phone, street and house of poi (each at most 63 characters).
-// Returns 1. Not re-entrant: the decoded text lives in one process-wide buffer.
+// Returns 1. Not re-entrant: the decoded text lives in one buffer per thread.
+// Threads that decode at once each need a handle of their own (the handle's
+// windows and kept fragments change as it decodes); the tree is only read.
 int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi);
 
 // Releases the codes, the node array and the steps of a tree and empties

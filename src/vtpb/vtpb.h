@@ -5,6 +5,7 @@
 
 #include "access/cache.h"
 #include "access/header.h"
+#include "access/lookahead.h"
 #include "access/tablist.h"
 
 // Table numbers of the POI file's index.
@@ -48,10 +49,18 @@ struct VtpbHandle {
   // reader allocate more entries than this many bytes could describe.
   uint64_t fileSize;
   VtpbFragmentMemo* fragments;  // decoded fragments kept by TreeDecode, or null
+  // Second handles on the file for the look-ahead threads; null until asked
+  // for. Entry i - 1 serves look-ahead thread i - 1.
+  VtpbHandle* lookAhead[kMaxLookAheadThreads];
 };
 
 VtpbHandle* VTPB_Open(const char* path, FILE* out);
 void VTPB_Close(VtpbHandle* handle);
+// The second handle for look-ahead thread i - 1 (i from 1 to
+// kMaxLookAheadThreads): opened on the first call, closed with handle. It
+// reads the same tables through windows, memos and a descriptor of its own.
+// Null when the file cannot be opened again or has changed its size.
+VtpbHandle* VtpbLookAheadHandle(VtpbHandle* handle, int i);
 int VtpbReadHeader(VtpbHandle* handle);
 int VtpbReadIndex(VtpbHandle* handle);
 

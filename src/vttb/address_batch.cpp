@@ -1,6 +1,7 @@
 #include "vttb/address_batch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -34,66 +35,36 @@ void AddressTexts(VtxbPoi* p, int j, char* (&texts)[6]) {
 
 }  // namespace
 
+namespace {
+
+// Look-ahead threads for a listing of count entries on handle, each with a
+// second handle of its own.
+int ThreadsFor(VttbHandle* handle, uint32_t count) {
+  if (!handle) return 0;
+  int threads = 0;
+  while (threads < LookAheadWorkers() && count / VttbAddressBatch::kMinPerThread > static_cast<uint32_t>(threads) &&
+         VttbLookAheadHandle(handle, threads + 1)) {
+    threads++;
+  }
+  return threads;
+}
+
+}  // namespace
+
 VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf)
-    : handle_(handle), count_(count), poiNrOf_(std::move(poiNrOf)) {}
+    : handle_(handle),
+      threads_(ThreadsFor(handle, count)),
+      list_(handle ? count : 0, kChunk, threads_, [poiNrOf](uint32_t i) { return uint64_t{poiNrOf(i)}; },
+            [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
+              LookUp(thread, keys, from, to, pool, at);
+            }) {}
 
 void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
-  if (handle_ && i < count_ && (poiNrs_.empty() || i < first_ || i - first_ >= poiNrs_.size())) Prepare(i);
-  if (!Fill(i, poiNr, poi)) VttbGetPoi(handle_, poiNr, poi);
-}
-
-void VttbAddressBatch::Prepare(uint32_t first) {
-  gQuietReads++;
-  first_ = first;
-  const uint32_t n = count_ - first < kChunk ? count_ - first : kChunk;
-  poiNrs_.resize(n);
-  for (uint32_t e = 0; e < n; e++) poiNrs_[e] = poiNrOf_(first + e);
-  at_.assign(n, kNotKept);
-  pool_.clear();
-  pool_.reserve(size_t{n} * 128);  // a typical address and then some: grown rarely
-
-  // Entries in the order of their first streets: the street in the high
-  // half of a key, the entry in the low half.
-  std::vector<uint64_t> jobs(n);
-  for (uint32_t e = 0; e < n; e++) jobs[e] = uint64_t{FirstStreet(handle_, poiNrs_[e])} << 32 | e;
-  std::sort(jobs.begin(), jobs.end());
-  VtxbPoi poi;
-  for (const uint64_t job : jobs) {
-    if (pool_.size() > kMaxPool) break;  // the rest is looked up in its turn
-    const uint32_t entry = static_cast<uint32_t>(job);
-    const uint64_t complaints = gReadComplaints;
-    VttbGetPoi(handle_, poiNrs_[entry], &poi);
-    if (complaints != gReadComplaints) continue;
-    at_[entry] = static_cast<uint32_t>(pool_.size());
-    uint8_t valid = 0;
-    for (int j = 0; j < 3; j++) valid |= poi.addrValid[j] ? 1u << j : 0u;
-    pool_.push_back(static_cast<char>(valid));
-    for (int j = 0; j < 3; j++) {
-      if (!poi.addrValid[j]) continue;
-      char* texts[6];
-      AddressTexts(&poi, j, texts);
-      for (const char* t : texts) pool_.append(t, std::strlen(t) + 1);
-    }
+  const char* from = poi ? list_.Kept(i, poiNr) : nullptr;
+  if (!from) {
+    VttbGetPoi(handle_, poiNr, poi);
+    return;
   }
-  gQuietReads--;
-}
-
-bool VttbAddressBatch::Fill(uint32_t i, uint32_t poiNr, VtxbPoi* poi) const {
-  if (!poi || i < first_ || i - first_ >= at_.size()) return false;
-  const uint32_t e = i - first_;
-  if (at_[e] == kNotKept || poiNrs_[e] != poiNr) return false;
-#if defined(__GNUC__)
-  // The texts were kept in street order and are given out in listing order:
-  // ask for those of a few entries ahead early, so that their memory is at
-  // hand when their turn comes.
-  constexpr uint32_t kAhead = 8;
-  if (e + kAhead < at_.size() && at_[e + kAhead] != kNotKept) {
-    const char* ahead = pool_.data() + at_[e + kAhead];
-    __builtin_prefetch(ahead);
-    __builtin_prefetch(ahead + 64);
-  }
-#endif
-  const char* from = pool_.data() + at_[e];
   const uint8_t valid = static_cast<uint8_t>(*from++);
   for (int j = 0; j < 3; j++) {
     char* texts[6];
@@ -109,5 +80,36 @@ bool VttbAddressBatch::Fill(uint32_t i, uint32_t poiNr, VtxbPoi* poi) const {
       from += n;
     }
   }
-  return true;
+}
+
+void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool,
+                              uint32_t* at) {
+  VttbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
+  // Entries in the order of their first streets: the street in the high
+  // half of a key, the entry in the low half.
+  std::vector<uint64_t> jobs(to - from);
+  for (uint32_t e = from; e < to; e++) {
+    jobs[e - from] = uint64_t{FirstStreet(h, static_cast<uint32_t>(poiNrs[e]))} << 32 | e;
+  }
+  std::sort(jobs.begin(), jobs.end());
+  pool.reserve(size_t{to - from} * 128);  // a typical address and then some: grown rarely
+  const size_t maxPool = kMaxPool / static_cast<size_t>(threads_ > 0 ? threads_ : 1);
+  VtxbPoi poi;
+  for (const uint64_t job : jobs) {
+    if (pool.size() > maxPool) break;  // the rest is looked up in its turn
+    const uint32_t entry = static_cast<uint32_t>(job);
+    const uint64_t complaints = gReadComplaints;
+    VttbGetPoi(h, static_cast<uint32_t>(poiNrs[entry]), &poi);
+    if (complaints != gReadComplaints) continue;
+    at[entry] = static_cast<uint32_t>(pool.size());
+    uint8_t valid = 0;
+    for (int j = 0; j < 3; j++) valid |= poi.addrValid[j] ? 1u << j : 0u;
+    pool.push_back(static_cast<char>(valid));
+    for (int j = 0; j < 3; j++) {
+      if (!poi.addrValid[j]) continue;
+      char* texts[6];
+      AddressTexts(&poi, j, texts);
+      for (const char* t : texts) pool.append(t, std::strlen(t) + 1);
+    }
+  }
 }

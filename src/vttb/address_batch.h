@@ -1,18 +1,18 @@
 // Addresses of the POIs of a listing, looked up ahead of it. A category's
 // POIs lie on streets all over the address file; looked up one after the
 // other, each costs a dozen reads at random places. Looked up ahead in
-// street order, a chunk of the listing at a time, neighbouring lookups share
-// their parts of the tables. The addresses are given out in the listing's
-// order, and a lookup that had a warning or message is not kept: it is made
-// again in its turn, so that everything printed comes out as and where it
-// always did.
+// street order, a chunk of the listing at a time (on the look-ahead threads
+// where there are any, while the listing prints the chunk before),
+// neighbouring lookups share their parts of the tables. The addresses are
+// given out in the listing's order, and a lookup that had a warning or
+// message is not kept: it is made again in its turn, so that everything
+// printed comes out as and where it always did.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "access/lookahead_list.h"
 #include "access/records.h"
 #include "vttb/vttb.h"
 
@@ -30,19 +30,15 @@ class VttbAddressBatch {
   static constexpr uint32_t kChunk = 16384;
   // Texts kept at most per chunk, however long the file's names are.
   static constexpr size_t kMaxPool = size_t{16} << 20;
+  // Entries per look-ahead thread at least: shorter listings use fewer.
+  static constexpr uint32_t kMinPerThread = 1024;
 
  private:
-  void Prepare(uint32_t first);
-  bool Fill(uint32_t i, uint32_t poiNr, VtxbPoi* poi) const;
+  void LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
 
-  static constexpr uint32_t kNotKept = 0xFFFFFFFFu;
   VttbHandle* handle_;
-  uint32_t count_;
-  std::function<uint32_t(uint32_t)> poiNrOf_;
-  uint32_t first_ = 0;  // the chunk's first entry
-  std::vector<uint32_t> poiNrs_;
-  std::vector<uint32_t> at_;  // per entry of the chunk: its place in pool_, or kNotKept
-  // Per kept entry: a byte of valid address blocks (bit j for block j),
-  // then the six texts of every valid block, each closed by its NUL.
-  std::string pool_;
+  int threads_;
+  // Per kept entry: a byte of valid address blocks (bit j for block j), then
+  // the six texts of every valid block, each closed by its NUL.
+  LookAheadList list_;
 };

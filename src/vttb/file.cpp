@@ -36,8 +36,36 @@ VttbHandle* VTTB_Open(const char* name, FILE* out) {
   return h;
 }
 
+VttbHandle* VttbLookAheadHandle(VttbHandle* handle, int i) {
+  if (!handle || i < 1 || i > kMaxLookAheadThreads) return nullptr;
+  VttbHandle*& copy = handle->lookAhead[i - 1];
+  if (copy) return copy;
+  auto* h = static_cast<VttbHandle*>(std::calloc(1, sizeof(VttbHandle)));
+  if (!h) return nullptr;
+  if (!OpenSecondCachedFile(handle->fileName, handle->cache, handle->fileSize, &h->fd, &h->cache)) {
+    std::free(h);
+    return nullptr;
+  }
+  h->fileSize = handle->fileSize;
+  h->out = handle->out;
+  h->header = handle->header;
+  h->header.subName = nullptr;
+  h->fileName = DupText(handle->fileName);
+  h->tabs = VtxbTabListCopy(handle->tabs);
+  if (!h->fileName || !h->tabs) {
+    VTTB_Close(h);
+    return nullptr;
+  }
+  copy = h;
+  return copy;
+}
+
 void VTTB_Close(VttbHandle* handle) {
   if (!handle) return;
+  for (VttbHandle*& copy : handle->lookAhead) {
+    VTTB_Close(copy);  // before the blocks they read are dropped
+    copy = nullptr;
+  }
   std::free(handle->fileName);
   std::free(handle->header.subName);
   VttbFreeNameMemo(handle->names);

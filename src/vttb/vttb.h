@@ -7,6 +7,7 @@
 
 #include "access/cache.h"
 #include "access/header.h"
+#include "access/lookahead.h"
 #include "access/tablist.h"
 
 // Table numbers of the master index that the readers use. Tables that hold
@@ -65,12 +66,20 @@ struct VttbHandle {
   uint64_t fileSize;
   // City and PLZ names found through the city/PLZ entries (lookup.cpp).
   VttbNameMemo* names;
+  // Second handles on the file for the look-ahead threads; null until asked
+  // for. Entry i - 1 serves look-ahead thread i - 1.
+  VttbHandle* lookAhead[kMaxLookAheadThreads];
 };
 
 // Opens a TAB file; a path without ".tab" (in any letter case) anywhere in
 // it gets ".tab" appended. Null when the file cannot be opened.
 VttbHandle* VTTB_Open(const char* name, FILE* out);
 void VTTB_Close(VttbHandle* handle);
+// The second handle for look-ahead thread i - 1 (i from 1 to
+// kMaxLookAheadThreads): opened on the first call, closed with handle. It reads the
+// same tables through windows, memos and a descriptor of its own. Null when
+// the file cannot be opened again or has changed its size.
+VttbHandle* VttbLookAheadHandle(VttbHandle* handle, int i);
 int VttbReadHeader(VttbHandle* handle);
 int VttbReadIndex(VttbHandle* handle);
 // How many elements of table n a walk over the table may visit: its number

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/tab_fixture.h"
+#include "access/lookahead.h"
 #include "vttb/address_batch.h"
 #include "vttb/lookup.h"
 
@@ -147,7 +148,8 @@ TEST(AddressLookup, RepeatedLookupsAnswerAndWarnAlike) {
 
 // Addresses looked up ahead are given out in the listing's order exactly as
 // the lookups in turn give them, warnings and messages at their place, over
-// more than one chunk of look-ahead.
+// more than one chunk of look-ahead, on the listing's thread and on three
+// look-ahead threads.
 TEST(AddressLookup, LookAheadAnswersAndWarnsAsLookupsInTurn) {
   TempDir dir;
   TabFile f = Town();
@@ -175,17 +177,22 @@ TEST(AddressLookup, LookAheadAnswersAndWarnsAsLookupsInTurn) {
     }
     return testing::internal::GetCapturedStderr();
   };
-  std::vector<std::string> inTurn, ahead;
+  std::vector<std::string> inTurn;
   const std::string inTurnErr = run(false, &inTurn);
-  EXPECT_EQ(run(true, &ahead), inTurnErr);
-  EXPECT_EQ(ahead, inTurn);
   EXPECT_NE(inTurnErr.find("Invalid: poiNr = 0x7\n-- 6\n"), std::string::npos);
-  VttbAddressBatch batch(tab.get(), count, poiNrOf);
-  // Entries asked for with another number than the listing had are looked up.
-  VtxbPoi poi;
-  batch.GetPoi(0, 1, &poi);
-  std::string err;
-  EXPECT_EQ(Address(poi), Lookup(tab.get(), 1, &err));
+  for (int workers : {0, 3}) {
+    SetLookAheadWorkers(workers);
+    std::vector<std::string> ahead;
+    EXPECT_EQ(run(true, &ahead), inTurnErr) << workers;
+    EXPECT_EQ(ahead, inTurn) << workers;
+    VttbAddressBatch batch(tab.get(), count, poiNrOf);
+    // Entries asked for with another number than the listing had are looked up.
+    VtxbPoi poi;
+    batch.GetPoi(0, 1, &poi);
+    std::string err;
+    EXPECT_EQ(Address(poi), Lookup(tab.get(), 1, &err)) << workers;
+  }
+  SetLookAheadWorkers(-1);
 }
 
 TEST(AddressLookup, CityOfPlz) {

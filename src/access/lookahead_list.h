@@ -1,0 +1,62 @@
+// The entries of a listing looked up ahead, a chunk at a time. With
+// look-ahead threads, each chunk is split among them and the next chunk is
+// looked up while the listing prints the one before; without, a chunk is
+// looked up on the listing's thread when the listing reaches it. Answers are
+// kept as texts in pools, one per thread.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "access/line_array.h"
+#include "access/lookahead.h"
+
+class LookAheadList {
+ public:
+  static constexpr uint32_t kNotKept = 0xFFFFFFFFu;
+  // What entry i is looked up by; read on the listing's thread, with read
+  // warnings held back, before its chunk is looked up.
+  using KeyOf = std::function<uint64_t(uint32_t i)>;
+  // Looks up the entries from to to - 1 of a chunk (entry e by keys[e]) on
+  // thread (0: the listing's, 1 to threads: look-ahead thread thread - 1),
+  // setting at[e] to the place of its answer in pool, or leaving kNotKept.
+  using LookUp = std::function<void(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
+                                    uint32_t* at)>;
+
+  // count entries in chunks of chunk entries, on threads look-ahead threads
+  // (0: on the listing's thread).
+  LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, LookUp lookUp);
+  ~LookAheadList();  // waits for the lookups in flight
+  LookAheadList(const LookAheadList&) = delete;
+  LookAheadList& operator=(const LookAheadList&) = delete;
+
+  // The answer kept for entry i when it was looked up by key, else null.
+  const char* Kept(uint32_t i, uint64_t key);
+
+ private:
+  struct Chunk {
+    bool started = false;
+    uint32_t first = 0;
+    uint32_t n = 0;
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> at;
+    std::vector<uint8_t> pool;  // per entry: the pool (thread) of its answer
+    // Each thread appends to its pool: each in a cache line of its own.
+    struct alignas(kCacheLine) Pool {
+      std::string text;
+    };
+    Pool pools[kMaxLookAheadThreads + 1];
+    LookAheadLatch latch;
+    bool Holds(uint32_t i) const { return started && i >= first && i - first < n; }
+  };
+  void Start(Chunk& chunk, uint32_t first);
+
+  uint32_t count_;
+  uint32_t chunk_;
+  int threads_;
+  KeyOf keyOf_;
+  LookUp lookUp_;
+  Chunk chunks_[2];
+  int current_ = 0;
+};

@@ -1,0 +1,69 @@
+#include "vtpb/name_batch.h"
+
+#include <cstring>
+#include <utility>
+
+#include "access/cache.h"
+#include "vtpb/strtree.h"
+
+namespace {
+
+uint64_t RecordKey(uint32_t start, uint32_t length) { return uint64_t{start} << 32 | length; }
+
+// Look-ahead threads for a listing of count entries on handle, each with a
+// second handle of its own. Without threads the names are decoded in turn.
+int ThreadsFor(VtpbHandle* handle, uint32_t count) {
+  if (!handle) return 0;
+  int threads = 0;
+  while (threads < LookAheadWorkers() && count / VtpbNameBatch::kMinPerThread > static_cast<uint32_t>(threads) &&
+         VtpbLookAheadHandle(handle, threads + 1)) {
+    threads++;
+  }
+  return threads;
+}
+
+}  // namespace
+
+VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, uint32_t count,
+                             std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf)
+    : handle_(handle),
+      threads_(ThreadsFor(handle, count)),
+      list_(threads_ > 0 ? count : 0, kChunk, threads_,
+            [recordOf](uint32_t i) {
+              uint32_t start = 0;
+              uint32_t length = 0;
+              recordOf(i, &start, &length);
+              return RecordKey(start, length);
+            },
+            [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
+              LookUp(thread, keys, from, to, pool, at);
+            }) {}
+
+void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi) {
+  const char* from = poi ? list_.Kept(i, RecordKey(start, length)) : nullptr;
+  if (!from) {
+    TreeDecode(handle_, &gStrIdxTab, start, length, poi);
+    return;
+  }
+  for (char* field : {poi->name, poi->phone, poi->street, poi->house}) {
+    const size_t n = std::strlen(from) + 1;
+    std::memcpy(field, from, n);
+    from += n;
+  }
+}
+
+void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
+                           uint32_t* at) {
+  VtpbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
+  pool.reserve(size_t{to - from} * 64);
+  VtxbPoi poi;
+  for (uint32_t e = from; e < to; e++) {
+    const uint32_t length = static_cast<uint32_t>(keys[e]);
+    if (length == 0) continue;
+    const uint64_t complaints = gReadComplaints;
+    TreeDecode(h, &gStrIdxTab, static_cast<uint32_t>(keys[e] >> 32), length, &poi);
+    if (complaints != gReadComplaints) continue;
+    at[e] = static_cast<uint32_t>(pool.size());
+    for (const char* field : {poi.name, poi.phone, poi.street, poi.house}) pool.append(field, std::strlen(field) + 1);
+  }
+}

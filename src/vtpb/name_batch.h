@@ -1,0 +1,38 @@
+// Name records of a listing, decoded ahead of it on the look-ahead threads
+// (a chunk at a time, while the listing prints the chunk before) and given
+// out in the listing's order. A record whose decoding had a warning is not
+// kept: it is decoded again in its turn, so that everything printed comes
+// out as and where it always did.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "access/lookahead_list.h"
+#include "access/records.h"
+#include "vtpb/vtpb.h"
+
+class VtpbNameBatch {
+ public:
+  // A listing of count entries on handle; recordOf(i) gives the file offset
+  // and the byte budget of entry i's name record (a budget of 0: none). It
+  // runs with read warnings held back. The string index tree must be loaded.
+  VtpbNameBatch(VtpbHandle* handle, uint32_t count, std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf);
+
+  // What TreeDecode(handle, &gStrIdxTab, start, length, poi) does, for entry
+  // i of the listing.
+  void Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi);
+
+  static constexpr uint32_t kChunk = 16384;
+  // Entries per look-ahead thread at least: shorter listings use fewer.
+  static constexpr uint32_t kMinPerThread = 1024;
+
+ private:
+  void LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
+
+  VtpbHandle* handle_;
+  int threads_;
+  // Per kept entry: name, phone, street and house number, each closed by
+  // its NUL.
+  LookAheadList list_;
+};
