@@ -75,7 +75,7 @@ thread_local uint64_t gLastKey = 0;
 thread_local FileBlocks* gLastFile = nullptr;
 
 FileBlocks* FilesOf(const FileCache* cache, int fd) {
-  if (cache->blocksKey == gLastKey) return gLastFile;
+  if (gLastFile && cache->blocksKey == gLastKey) return gLastFile;
   std::lock_guard<std::mutex> lock(gLock);
   auto found = gFiles.find(cache->blocksKey);
   if (found == gFiles.end()) {
@@ -190,7 +190,7 @@ long BlockStoreRead(const FileCache* cache, int fd, uint32_t addr, uint8_t* buf,
 
 const uint8_t* BlockStorePeek(const FileCache* cache, uint32_t addr, uint32_t* avail) {
   if (!cache) return nullptr;
-  FileBlocks* f = cache->blocksKey == gLastKey ? gLastFile : nullptr;
+  FileBlocks* f = gLastFile && cache->blocksKey == gLastKey ? gLastFile : nullptr;
   if (!f) {
     std::lock_guard<std::mutex> lock(gLock);
     auto found = gFiles.find(cache->blocksKey);

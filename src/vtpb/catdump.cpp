@@ -303,7 +303,7 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     // and their names, decoded ahead.
     VttbAddressBatch addresses(type == 3 ? tab : nullptr, n, reference);
     int32_t hintAhead = 0;
-    VtpbNameBatch names(type == 4 ? handle : nullptr, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
+    VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
       const uint32_t v = reference(k) - 1;
       const int32_t len = Data1LengthNear(&gCatTable, v, &hintAhead);
       *start = data1 + v;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "access/cache.h"
-#include "vtpb/strtree.h"
 
 namespace {
 
@@ -24,9 +23,10 @@ int ThreadsFor(VtpbHandle* handle, uint32_t count) {
 
 }  // namespace
 
-VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, uint32_t count,
+VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
                              std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf)
     : handle_(handle),
+      tree_(tree),
       threads_(ThreadsFor(handle, count)),
       list_(threads_ > 0 ? count : 0, kChunk, threads_,
             [recordOf](uint32_t i) {
@@ -42,7 +42,7 @@ VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, uint32_t count,
 void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi) {
   const char* from = poi ? list_.Kept(i, RecordKey(start, length)) : nullptr;
   if (!from) {
-    TreeDecode(handle_, &gStrIdxTab, start, length, poi);
+    TreeDecode(handle_, tree_, start, length, poi);
     return;
   }
   for (char* field : {poi->name, poi->phone, poi->street, poi->house}) {
@@ -61,7 +61,7 @@ void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint
     const uint32_t length = static_cast<uint32_t>(keys[e]);
     if (length == 0) continue;
     const uint64_t complaints = gReadComplaints;
-    TreeDecode(h, &gStrIdxTab, static_cast<uint32_t>(keys[e] >> 32), length, &poi);
+    TreeDecode(h, tree_, static_cast<uint32_t>(keys[e] >> 32), length, &poi);
     if (complaints != gReadComplaints) continue;
     at[e] = static_cast<uint32_t>(pool.size());
     for (const char* field : {poi.name, poi.phone, poi.street, poi.house}) pool.append(field, std::strlen(field) + 1);

@@ -10,17 +10,20 @@
 
 #include "access/lookahead_list.h"
 #include "access/records.h"
+#include "vtpb/strtree.h"
 #include "vtpb/vtpb.h"
 
 class VtpbNameBatch {
  public:
-  // A listing of count entries on handle; recordOf(i) gives the file offset
-  // and the byte budget of entry i's name record (a budget of 0: none). It
-  // runs with read warnings held back. The string index tree must be loaded.
-  VtpbNameBatch(VtpbHandle* handle, uint32_t count, std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf);
+  // A listing of count entries on handle, whose names tree decodes (loaded
+  // before, and left as it is while the batch lives); recordOf(i) gives the
+  // file offset and the byte budget of entry i's name record (a budget of 0:
+  // none). It runs with read warnings held back.
+  VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
+                std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf);
 
-  // What TreeDecode(handle, &gStrIdxTab, start, length, poi) does, for entry
-  // i of the listing.
+  // What TreeDecode(handle, tree, start, length, poi) does, for entry i of
+  // the listing.
   void Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi);
 
   static constexpr uint32_t kChunk = 16384;
@@ -31,6 +34,7 @@ class VtpbNameBatch {
   void LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
 
   VtpbHandle* handle_;
+  const VtpbStrIdxTab* tree_;
   int threads_;
   // Per kept entry: name, phone, street and house number, each closed by
   // its NUL.

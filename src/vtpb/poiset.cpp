@@ -228,7 +228,7 @@ int VtpbReadPoiSet(VtpbHandle* h, VttbHandle* tab, int32_t number, const char* l
   VttbAddressBatch addresses(tab, static_cast<uint32_t>(count), [&](uint32_t i) {
     return ReadReference(h->fd, &win->addrRefs, t + desc.Off3, i, desc.Bits3);
   });
-  VtpbNameBatch names(h, static_cast<uint32_t>(count), [&](uint32_t i, uint32_t* start, uint32_t* length) {
+  VtpbNameBatch names(h, &gStrIdxTab, static_cast<uint32_t>(count), [&](uint32_t i, uint32_t* start, uint32_t* length) {
     const uint32_t ref = ReadReference(h->fd, &win->namesAhead, t + desc.Off4, i, desc.Bits4);
     *start = data1 + ref - 1;
     *length = ref != 0 ? kNameRecordBudget : 0;

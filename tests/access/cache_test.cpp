@@ -6,6 +6,7 @@
 
 #include "access/block_store.h"
 #include "access/cache.h"
+#include "access/open_file.h"
 #include "access/reads.h"
 #include "support/open_file.h"
 
@@ -256,6 +257,27 @@ TEST(BlockStore, ForgetsTheBlocksOfADroppedCache) {
   ASSERT_EQ(BlockStoreRead(&stand, b.Fd(), 100, buf, 4), 4);
   EXPECT_EQ(U32At(writer::Bytes(buf, buf + 4), 0), 0x5A5A5A5Au);
   BlockStoreDrop(&stand);
+}
+
+TEST(BlockStore, SecondDescriptorsReadTheBlocksOfTheFirst) {
+  const writer::Bytes data = Pattern(20000);
+  OpenFile a(data);
+  FileCache* first = CacheOf(a.Fd());
+  int fd = -1;
+  FileCache* second = nullptr;
+  ASSERT_TRUE(OpenSecondCachedFile(a.Path().c_str(), first, data.size(), &fd, &second));
+  EXPECT_NE(fd, a.Fd());
+  uint32_t v = 0;
+  uint32_t avail = 0;
+  ASSERT_EQ(GetU32Addr(a.Fd(), 100, &v), 1);
+  EXPECT_NE(BlockStorePeek(second, 100, &avail), nullptr);  // read through the first
+  ASSERT_EQ(GetU32Addr(fd, 12000, &v), 1);
+  EXPECT_EQ(v, U32At(data, 12000));
+  CloseCachedFile(fd, second);  // the blocks stay for the first
+  EXPECT_NE(BlockStorePeek(first, 12000, &avail), nullptr);
+  // A file that no longer has the size it had is not opened again.
+  EXPECT_FALSE(OpenSecondCachedFile(a.Path().c_str(), first, data.size() + 1, &fd, &second));
+  EXPECT_EQ(fd, -1);
 }
 
 TEST(CacheValidate, BytesAddedToTheFileAfterItsFirstReadAreRead) {

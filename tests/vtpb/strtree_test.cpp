@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "access/lookahead.h"
 #include "access/reads.h"
 #include "access/tablist.h"
 #include "support/run_tool.h"
+#include "vtpb/name_batch.h"
 #include "support/text_tables_file.h"
 #include "writer/byte_writer.h"
 
@@ -68,6 +70,7 @@ class TextFile {
   }
   bool Opened() const { return handle_ != nullptr; }
   int Loaded() const { return loaded_; }
+  VtpbHandle* Handle() { return handle_; }
   VtpbStrIdxTab& Tree() { return tree_; }
 
   // Decodes the record at the 0-based offset in "Data1".
@@ -261,6 +264,60 @@ TEST(TreeDecode, StepsDecodeAsTheBitwiseWalk) {
       EXPECT_EQ(got[r], want[r]) << "record at " << records[r].first << ", " << records[r].second << " bytes";
     }
   }
+}
+
+TEST(TreeDecode, NamesDecodedAheadAsInTurn) {
+  // A listing of a few thousand entries over records anywhere in "Data1",
+  // some running past the end of the file (a message per bit), some without
+  // a record: decoded ahead (on the listing's thread and on three threads)
+  // and given out in the listing's order, the fields and every message come
+  // as from decoding in turn, over more than one chunk.
+  std::mt19937 rng(1217);
+  auto below = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  const std::vector<std::string> frags = {"\x02" "Adler", "\x01", "Apotheke ", "12", "\x02" "Post", "str."};
+  std::vector<Node> nodes = {{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {1, 0, 0}, {2, 0, 0}, {0, 7, 8}, {4, 0, 0},
+                             {3, 0, 0}, {0, 9, 10}, {5, 0, 0}, {6, 0, 0}};
+  writer::Bytes data1(3000);  // mostly zero bits: records that open and run on
+  for (uint8_t& b : data1) b = below(3) == 0 ? static_cast<uint8_t>(below(256)) : 0;
+  TextFile f(HandTables(frags, nodes, data1));
+  ASSERT_TRUE(f.Opened());
+  ASSERT_EQ(f.Loaded(), 1);
+  const uint32_t base = VtxbTabAddr(f.Handle()->tabs, kVtpbData1);
+  const uint32_t count = VtpbNameBatch::kChunk + 100;
+  std::vector<std::pair<uint32_t, uint32_t>> records(count);  // offset, budget
+  for (auto& r : records) {
+    const bool pastTheEnd = below(400) == 0;
+    r = {pastTheEnd ? 2995 + below(5) : below(2900), below(12) == 0 ? 0 : 1 + below(pastTheEnd ? 8 : 40)};
+  }
+  auto run = [&](bool ahead) {
+    VtpbNameBatch batch(f.Handle(), &f.Tree(), count, [&](uint32_t i, uint32_t* start, uint32_t* length) {
+      *start = base + records[i].first;
+      *length = records[i].second;
+    });
+    std::string out;
+    testing::internal::CaptureStderr();
+    for (uint32_t i = 0; i < count; i++) {
+      VtxbPoi poi;
+      std::memset(&poi, 'j', sizeof poi);
+      if (records[i].second != 0) {
+        if (ahead) {
+          batch.Decode(i, base + records[i].first, records[i].second, &poi);
+        } else {
+          TreeDecode(f.Handle(), &f.Tree(), base + records[i].first, records[i].second, &poi);
+        }
+      }
+      for (const char* field : {poi.name, poi.phone, poi.street, poi.house}) out += std::string(field, strnlen(field, kTextField)) + "|";
+      std::fprintf(stderr, "-- %u\n", i);
+    }
+    return out + testing::internal::GetCapturedStderr();
+  };
+  const std::string inTurn = run(false);
+  EXPECT_NE(inTurn.find("ERROR: GetBitsAddr()"), std::string::npos);
+  for (int workers : {0, 3}) {
+    SetLookAheadWorkers(workers);
+    EXPECT_EQ(run(true), inTurn) << workers;
+  }
+  SetLookAheadWorkers(-1);
 }
 
 TEST(StrIdxTab, SetParentGivesCodesAndDepths) {
