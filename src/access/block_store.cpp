@@ -20,7 +20,7 @@ constexpr uint32_t kBlockSize = 1u << kBlockShift;  // 8 KiB, aligned in the fil
 // lookups of a POI listing visit in no particular order. When all are in
 // use, they are reused in the order they were taken (a ring), so that
 // making room costs nothing however many blocks there are.
-constexpr size_t kMaxBlocks = 8192;
+constexpr size_t kMaxBlocks = 4096;
 
 struct FileBlocks;
 

@@ -238,7 +238,16 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
   while (p < budget && st.Open()) {
     const uint32_t byteAddr = start + static_cast<uint32_t>(p >> 3);
     const uint32_t bitNo = static_cast<uint32_t>(p & 7);
-    const bool held = bitSlot && CacheHolds(bitSlot, byteAddr);
+    bool held = bitSlot && CacheHolds(bitSlot, byteAddr);
+    uint32_t avail = 0;
+    if (bitSlot && !held && CachePeek(fd, byteAddr, &avail)) {
+      // The record's bytes are in memory: the window is brought to them, so
+      // that the walk below takes its steps from the window instead of
+      // asking for every bit. A refill at a byte in memory reads it and
+      // warns of nothing.
+      CacheValidate(fd, bitSlot, byteAddr, 1);
+      held = CacheHolds(bitSlot, byteAddr);
+    }
     if (cur == 0 && steps && held) {
       // From the root the walk takes the next bits in one step, read from
       // the four window bytes at the step's first bit, for as long as the
