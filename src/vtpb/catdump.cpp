@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "access/hex.h"
@@ -31,6 +32,44 @@ constexpr uint32_t kRowsPerBlock = 4096;
 // decoder uses the descriptor's bit slot for "Data1", and sharing it would
 // refill both windows for every POI.
 CacheSlot gRefSlot;
+
+// Reference k of a sub-table of references width bits wide at base: the
+// value, 0 when it cannot be read.
+uint32_t ReadRef(int fd, CacheSlot* slot, uint32_t base, uint32_t width, uint32_t k) {
+  const uint64_t bit = static_cast<uint64_t>(k) * width;
+  uint32_t v = 0;
+  GetBitsAddr(fd, slot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
+              static_cast<int>(width > 32 ? 33 : width), &v);
+  return v;
+}
+
+// The references of sub-tables 3 (type 3) or 4 of the categories, counted
+// as one listing: the sub-table of category i holds its entries first[i] to
+// first[i + 1] - 1.
+struct RefListing {
+  std::vector<uint32_t> first;
+  uint32_t count = 0;
+  // The category and its reference number of listing entry g, found from
+  // *cursor (the last category asked for: the listing is read in order).
+  void Locate(uint32_t g, size_t* cursor, uint32_t* k) const {
+    size_t i = *cursor < first.size() - 1 && g >= first[*cursor] ? *cursor : 0;
+    while (i + 2 < first.size() && g >= first[i + 1]) i++;
+    *cursor = i;
+    *k = g - first[i];
+  }
+};
+
+// The address and name lookups of the whole section, ahead of it: as one
+// listing each, the lookups of a category's first rows are done while the
+// rows before it are printed.
+struct CatLookAhead {
+  RefListing refs[2];  // type 3, type 4
+  CacheSlot slot;      // the window of the references read ahead
+  size_t cursor[2] = {0, 0};
+  int32_t hint = 0;
+  std::unique_ptr<VttbAddressBatch> addresses;
+  std::unique_ptr<VtpbNameBatch> names;
+};
 
 const char* InfoText(const VtpbInfoTab& info, uint32_t number) {
   if (number == 0 || number > static_cast<uint32_t>(info.count > 0 ? info.count : 0)) return "";
@@ -166,10 +205,11 @@ void PrintNameRow(DumpOut& text, VtpbNameBatch& names, uint32_t entry, uint32_t 
   text.Put("\n", 1);
 }
 
-}  // namespace
-
-void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDesc* desc, uint32_t from, uint32_t to,
-                  uint32_t* mins, uint32_t* maxs, int* columns) {
+// Prints sub-table type of category desc; the rows of sub-tables 3 and 4
+// take their lookups from addresses and names, where they are entries
+// first and on.
+void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32_t from, uint32_t to, uint32_t* mins,
+                   uint32_t* maxs, int* columns, VttbAddressBatch* addresses, VtpbNameBatch* names, uint32_t first) {
   const char* formats[kCatDataColumns];
   for (int c = 0; c < kCatDataColumns; c++) {
     mins[c] = 0xffffffffu;
@@ -292,32 +332,16 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
     VtxbPoi poi;
     VtxbZeroPoi(&poi);
     int32_t hint = 0;
-    auto reference = [&](uint32_t k) {
-      uint64_t bit = static_cast<uint64_t>(k) * width;
-      uint32_t v = 0;
-      GetBitsAddr(fd, &gRefSlot, base + static_cast<uint32_t>(bit / 8), static_cast<uint32_t>(bit % 8),
-                  static_cast<int>(width > 32 ? 33 : width), &v);
-      return v;
-    };
-    // The addresses of the references, looked up ahead in street order,
-    // and their names, decoded ahead.
-    VttbAddressBatch addresses(type == 3 ? tab : nullptr, n, reference);
-    int32_t hintAhead = 0;
-    VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
-      const uint32_t v = reference(k) - 1;
-      const int32_t len = Data1LengthNear(&gCatTable, v, &hintAhead);
-      *start = data1 + v;
-      *length = len > 0 ? static_cast<uint32_t>(len) : 0;
-    });
-    uint32_t entry = 0;
+    auto reference = [&](uint32_t k) { return ReadRef(fd, &gRefSlot, base, width, k); };
+    uint32_t entry = first;
     // The rest of the row of reference v, read after the row's indent.
     auto row = [&](uint32_t v) {
       if (type == 3) {
-        addresses.GetPoi(entry, v, &poi);
+        addresses->GetPoi(entry, v, &poi);
         PrintAddressRow(text, v, poi);
       } else {
         v = v - 1;
-        PrintNameRow(text, names, entry, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
+        PrintNameRow(text, *names, entry, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
       }
       entry++;
       col.Add(0, v);
@@ -363,8 +387,73 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
   text.Put("\n", 1);
 }
 
+// The look-ahead of the references of every category's sub-tables 3 and 4.
+std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
+  std::unique_ptr<CatLookAhead> ahead(new CatLookAhead());
+  const uint32_t t = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  const uint32_t data1 = VtxbTabAddr(handle->tabs, kVtpbData1);
+  for (int type = 3; type <= 4; type++) {
+    RefListing& refs = ahead->refs[type - 3];
+    uint64_t total = 0;
+    for (int32_t i = 0; i < catTable->count; i++) {
+      refs.first.push_back(static_cast<uint32_t>(total));
+      total += type == 3 ? catTable->descs[i].nObj3 : catTable->descs[i].nObj4;
+      if (total > 0xFFFFFFFFu) return nullptr;  // looked up in turn
+    }
+    refs.first.push_back(static_cast<uint32_t>(total));
+    refs.count = static_cast<uint32_t>(total);
+  }
+  CatLookAhead* a = ahead.get();
+  const int fd = handle->fd;
+  // Reference k of sub-table type of category i, as its rows read it.
+  auto reference = [a, catTable, fd, t](int type, uint32_t g) {
+    uint32_t k = 0;
+    a->refs[type - 3].Locate(g, &a->cursor[type - 3], &k);
+    const VtpbCatDesc& d = catTable->descs[a->cursor[type - 3]];
+    return type == 3 ? ReadRef(fd, &a->slot, t + d.Off3, d.Bits3, k) : ReadRef(fd, &a->slot, t + d.Off4, d.Bits4, k);
+  };
+  a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }));
+  a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
+                                   [a, reference, data1](uint32_t g, uint32_t* start, uint32_t* length) {
+                                     const uint32_t v = reference(4, g) - 1;
+                                     const int32_t len = Data1LengthNear(&gCatTable, v, &a->hint);
+                                     *start = data1 + v;
+                                     *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+                                   }));
+  return ahead;
+}
+
+}  // namespace
+
+void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDesc* desc, uint32_t from, uint32_t to,
+                  uint32_t* mins, uint32_t* maxs, int* columns) {
+  // The references of this sub-table alone, looked up ahead: the
+  // addresses in street order, the names decoded ahead.
+  uint32_t n = 0;
+  uint32_t width = 0;
+  if (desc && (type == 3 || type == 4)) {
+    n = type == 3 ? desc->nObj3 : desc->nObj4;
+    width = type == 3 ? desc->Bits3 : desc->Bits4;
+  }
+  const int fd = handle ? handle->fd : -1;
+  const uint32_t base = handle ? VtxbTabAddr(handle->tabs, kVtpbPoiData) + from : 0;
+  const uint32_t data1 = handle ? VtxbTabAddr(handle->tabs, kVtpbData1) : 0;
+  CacheSlot* slot = &gRefSlot;
+  int32_t hint = 0;
+  VttbAddressBatch addresses(type == 3 ? tab : nullptr, n,
+                             [=](uint32_t k) { return ReadRef(fd, slot, base, width, k); });
+  VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
+    const uint32_t v = ReadRef(fd, slot, base, width, k) - 1;
+    const int32_t len = Data1LengthNear(&gCatTable, v, &hint);
+    *start = data1 + v;
+    *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+  });
+  PrintSubTable(handle, type, desc, from, to, mins, maxs, columns, &addresses, &names, 0);
+}
+
 void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
   if (!handle || !catTable) return;
+  std::unique_ptr<CatLookAhead> ahead = LookAheadOf(handle, catTable, tab);
   FILE* out = handle->out;
   uint32_t globalMins[kCatGlobalColumns];
   uint32_t globalMaxs[kCatGlobalColumns];
@@ -396,20 +485,30 @@ void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle*
     std::fprintf(out, "%06x %06x %06x %06x %06x %06x %06x %06x %06x %06x \n", d.nObj1, d.nObj2, d.Off1, d.Off2,
                  d.Off3, d.nObj3, d.Bits3, d.Off4, d.nObj4, d.Bits4);
     std::fprintf(out, "%s\n\n", Dashes(98));
+    // Sub-tables 3 and 4 as PrintCatData prints them, their lookups from
+    // the look-ahead of the whole section (or of each sub-table alone).
+    auto print = [&](int type, uint32_t from, uint32_t to) {
+      if (!ahead || type < 3) {
+        PrintCatData(handle, tab, type, &d, from, to, mins, maxs, &columns);
+        return;
+      }
+      PrintSubTable(handle, type, &d, from, to, mins, maxs, &columns, ahead->addresses.get(), ahead->names.get(),
+                    ahead->refs[type - 3].first[static_cast<size_t>(i)]);
+    };
     if (d.Off1 != d.Off2) {
-      PrintCatData(handle, tab, 1, &d, d.Off1, d.Off2, mins, maxs, &columns);
-      PrintCatData(handle, tab, 2, &d, d.Off2, d.Off3, mins, maxs, &columns);
+      print(1, d.Off1, d.Off2);
+      print(2, d.Off2, d.Off3);
     } else {
-      PrintCatData(handle, tab, 1, &d, d.Off1, d.Off3, mins, maxs, &columns);
+      print(1, d.Off1, d.Off3);
       for (int c = 0; c < columns; c++) {
         if (mins[c] < globalMins[c]) globalMins[c] = mins[c];
         if (maxs[c] > globalMaxs[c]) globalMaxs[c] = maxs[c];
       }
       globalColumns = columns;
     }
-    PrintCatData(handle, tab, 3, &d, d.Off3, d.Off4, mins, maxs, &columns);
+    print(3, d.Off3, d.Off4);
     uint32_t end = i + 1 < catTable->count ? catTable->descs[i + 1].Off1 : handle->header.poiDataLen;
-    PrintCatData(handle, tab, 4, &d, d.Off4, end, mins, maxs, &columns);
+    print(4, d.Off4, end);
     std::fprintf(out, "\n");
   }
   std::fprintf(out, "\n-- xxx -- minmax %s\n", Dashes(91));
