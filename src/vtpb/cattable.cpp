@@ -115,9 +115,13 @@ int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
   // References of one offset are alike (their lengths are not set yet), so
   // the order among them does not matter. Each category's references
   // mostly rise, which this sort takes in a few milliseconds for a
-  // national file's million, without memory of its own.
-  std::sort(catTable->refs, catTable->refs + catTable->refCount,
-            [](const VtpbData1Ref& a, const VtpbData1Ref& b) { return a.offset < b.offset; });
+  // national file's million, without memory of its own; a file written
+  // category after category has them in order already, which one pass
+  // finds.
+  auto byOffset = [](const VtpbData1Ref& a, const VtpbData1Ref& b) { return a.offset < b.offset; };
+  if (!std::is_sorted(catTable->refs, catTable->refs + catTable->refCount, byOffset)) {
+    std::sort(catTable->refs, catTable->refs + catTable->refCount, byOffset);
+  }
   // Every copy of an offset gets the whole record: POIs that share a name
   // record all show its texts.
   const uint32_t data1Length = VtxbTabBitsOrLen(handle->tabs, kVtpbData1);
