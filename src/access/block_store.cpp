@@ -130,6 +130,20 @@ Block* FreeBlock() {
   return reuse;
 }
 
+// Publishes block b as block index of file f, holding len bytes.
+void Publish(FileBlocks& f, Block* b, uint32_t index, uint32_t len) {
+  b->file = &f;
+  b->index = index;
+  b->len = len;
+  f.byIndex[index].store(b, std::memory_order_release);
+}
+
+// Blocks read in one go at most: the blocks after the one asked for that
+// are not in memory yet come along while new blocks are free, so that a
+// walk through a file costs a read per run of blocks, not per block.
+constexpr uint32_t kRunBlocks = 8;
+std::vector<uint8_t> gRun;  // under gLock
+
 // Block index of the file, read when it is not in memory; null when the
 // read fails or finds nothing, or when there is no block to read into.
 Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
@@ -138,21 +152,41 @@ Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
   std::lock_guard<std::mutex> lock(gLock);
   b = f.byIndex[index].load(std::memory_order_relaxed);  // read in meanwhile
   if (b) return b;
+  uint32_t run = 1;
+  while (run < kRunBlocks && index + run < f.blocks && gBlocks.size() + run < kMaxBlocks &&
+         !f.byIndex[index + run].load(std::memory_order_relaxed)) {
+    run++;
+  }
   b = FreeBlock();
   if (!b) {  // no block free: read directly
     *failed = false;
     return nullptr;
   }
-  long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
+  if (run == 1) {
+    long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
+    if (n <= 0) {
+      *failed = n < 0;
+      return nullptr;
+    }
+    Publish(f, b, index, static_cast<uint32_t>(n));
+    return b;
+  }
+  gRun.resize(size_t{kRunBlocks} * kBlockSize);
+  long n = ReadAddr(fd, index << kBlockShift, gRun.data(), run * kBlockSize);
   if (n <= 0) {
     *failed = n < 0;
     return nullptr;
   }
-  b->file = &f;
-  b->index = index;
-  b->len = static_cast<uint32_t>(n);
-  f.byIndex[index].store(b, std::memory_order_release);
-  return b;
+  const uint32_t got = static_cast<uint32_t>(n);
+  Block* first = b;
+  for (uint32_t j = 0; j < run && j * kBlockSize < got; j++) {
+    Block* to = j == 0 ? first : FreeBlock();
+    if (!to) break;
+    const uint32_t len = got - j * kBlockSize < kBlockSize ? got - j * kBlockSize : kBlockSize;
+    std::memcpy(to->data, gRun.data() + size_t{j} * kBlockSize, len);
+    Publish(f, to, index + j, len);
+  }
+  return first;
 }
 
 }  // namespace

@@ -143,15 +143,17 @@ TEST(GetLineAddr, ReadsNulTerminatedTexts) {
 }
 
 TEST(GetLineAddr, TextAcrossTheWindowEdgeIsRefilledBehindIt) {
+  // The first read brings the window to 0 and the file's first 64 KiB into
+  // memory; the text runs on past them, where the window is refilled.
   ByteWriter w;
-  w.PadTo(32760).Text("twenty characters...");
+  w.PadTo(65528).Text("twenty characters...");
   OpenFile f(w.Data());
   uint8_t b;
   ASSERT_EQ(GetU8Addr(f.Fd(), 0, &b), 1);
   const char* text = nullptr;
-  EXPECT_EQ(GetLineAddr(f.Fd(), 32760, &text), 21);
+  EXPECT_EQ(GetLineAddr(f.Fd(), 65528, &text), 21);
   EXPECT_STREQ(text, "twenty characters...");
-  EXPECT_EQ(f.Slot(1)->first, 32768u);
+  EXPECT_EQ(f.Slot(1)->first, 65536u);
 }
 
 TEST(GetLineAddr, WithoutACacheReadsNothing) {
