@@ -1,8 +1,9 @@
 // Copies of recently read blocks of the cached files, beneath the cache
 // windows, shared by all threads. Lookups that jump between tables refill
-// their windows far more often than the file is really new to them; served from here, such a
-// refill costs a copy instead of two system calls. The bytes handed out are
-// the file's bytes, so what the windows hold does not change.
+// their windows far more often than the file is really new to them; served
+// from here, such a refill costs a copy instead of two system calls. The
+// bytes handed out are the file's bytes, so what the windows hold does not
+// change.
 #pragma once
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // Threads for the look-aheads of the listings. A look-ahead runs the lookups
 // of a listing ahead of their turn, on threads of their own and on second
-// handles of the files (one per thread: its own descriptor, windows, memos
-// and blocks in memory), and keeps the answers that came without a warning;
-// the listing prints in its own order and looks up again, in its turn,
-// whatever was not kept. Everything printed comes out as and where it
-// would without the threads.
+// handles of the files (one per thread, with its own descriptor, windows and
+// memos; the file blocks in memory are shared), and keeps the answers that
+// came without a warning; the listing prints in its own order and looks up
+// again, in its turn, whatever was not kept. Everything printed comes out as
+// and where it would without the threads.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -22,6 +22,19 @@ int LookAheadWorkers();
 // has work in flight.
 void SetLookAheadWorkers(int n);
 
+// The look-ahead threads for a listing of count entries, at least
+// minPerThread for each: as many as there are workers and second handles,
+// which secondHandle(i) opens for thread i - 1 (false: it cannot).
+template <class SecondHandle>
+int LookAheadThreadsFor(uint32_t count, uint32_t minPerThread, SecondHandle secondHandle) {
+  int threads = 0;
+  while (threads < LookAheadWorkers() && count / minPerThread > static_cast<uint32_t>(threads) &&
+         secondHandle(threads + 1)) {
+    threads++;
+  }
+  return threads;
+}
+
 // Runs task on thread w (0 to LookAheadWorkers() - 1) after the tasks given
 // to it before, with read warnings held back. Each thread reads its files
 // through handles of its own, given to it alone.
@@ -30,15 +43,16 @@ void RunOnWorker(int w, std::function<void()> task);
 // Counts the tasks of a look-ahead that have not ended yet.
 class LookAheadLatch {
  public:
+  LookAheadLatch();
+  ~LookAheadLatch();  // waits for the tasks
+  LookAheadLatch(const LookAheadLatch&) = delete;
+  LookAheadLatch& operator=(const LookAheadLatch&) = delete;
+
   void Add(int n);
-  void Done();   // called by a task at its end
-  void Wait();   // returns when every task added has ended
+  void Done();  // called by a task at its end
+  void Wait();  // returns when every task added has ended
+
  private:
   struct State;
   State* state_ = nullptr;
- public:
-  LookAheadLatch();
-  ~LookAheadLatch();
-  LookAheadLatch(const LookAheadLatch&) = delete;
-  LookAheadLatch& operator=(const LookAheadLatch&) = delete;
 };

@@ -9,16 +9,11 @@ namespace {
 
 uint64_t RecordKey(uint32_t start, uint32_t length) { return uint64_t{start} << 32 | length; }
 
-// Look-ahead threads for a listing of count entries on handle, each with a
-// second handle of its own. Without threads the names are decoded in turn.
+// Without look-ahead threads the names are decoded in turn.
 int ThreadsFor(VtpbHandle* handle, uint32_t count) {
   if (!handle) return 0;
-  int threads = 0;
-  while (threads < LookAheadWorkers() && count / VtpbNameBatch::kMinPerThread > static_cast<uint32_t>(threads) &&
-         VtpbLookAheadHandle(handle, threads + 1)) {
-    threads++;
-  }
-  return threads;
+  return LookAheadThreadsFor(count, VtpbNameBatch::kMinPerThread,
+                             [handle](int i) { return VtpbLookAheadHandle(handle, i) != nullptr; });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "vttb/address_batch.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -34,20 +33,12 @@ void AddressTexts(VtxbPoi* p, int j, char* (&texts)[6]) {
   texts[5] = p->addrCityDetail[j];
 }
 
-}  // namespace
-
-namespace {
-
-// Look-ahead threads for a listing of count entries on handle, each with a
-// second handle of its own.
+// Without look-ahead threads the addresses are looked up ahead on the
+// listing's thread.
 int ThreadsFor(VttbHandle* handle, uint32_t count) {
   if (!handle) return 0;
-  int threads = 0;
-  while (threads < LookAheadWorkers() && count / VttbAddressBatch::kMinPerThread > static_cast<uint32_t>(threads) &&
-         VttbLookAheadHandle(handle, threads + 1)) {
-    threads++;
-  }
-  return threads;
+  return LookAheadThreadsFor(count, VttbAddressBatch::kMinPerThread,
+                             [handle](int i) { return VttbLookAheadHandle(handle, i) != nullptr; });
 }
 
 }  // namespace
