@@ -1,17 +1,14 @@
 #include "access/lookahead_list.h"
 
 #include <utility>
-#include <vector>
 
 #include "access/cache.h"
 
-LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, ShareOf shareOf,
-                             LookUp lookUp)
+LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, LookUp lookUp)
     : count_(count),
       chunk_(chunk > 0 ? chunk : 1),
       threads_(threads < 0 ? 0 : threads > kMaxLookAheadThreads ? kMaxLookAheadThreads : threads),
       keyOf_(std::move(keyOf)),
-      shareOf_(std::move(shareOf)),
       lookUp_(std::move(lookUp)) {}
 
 LookAheadList::~LookAheadList() {
@@ -30,41 +27,29 @@ void LookAheadList::Start(Chunk& c, uint32_t first) {
   if (threads_ == 0) {
     c.pool.assign(c.n, 0);
     c.pools[0].text.clear();
-    std::vector<uint32_t> entries(c.n);
-    for (uint32_t e = 0; e < c.n; e++) entries[e] = e;
-    lookUp_(0, c.keys.data(), entries.data(), c.n, c.pools[0].text, c.at.data());
+    lookUp_(0, c.keys.data(), 0, c.n, c.pools[0].text, c.at.data());
     gQuietReads--;
     return;
   }
   gQuietReads--;
   c.pool.resize(c.n);
+  const uint64_t n = c.n;
+  const uint64_t parts = static_cast<uint64_t>(threads_);
   for (int t = 1; t <= threads_; t++) {
+    const uint32_t from = static_cast<uint32_t>(n * static_cast<uint64_t>(t - 1) / parts);
+    const uint32_t to = static_cast<uint32_t>(n * static_cast<uint64_t>(t) / parts);
+    for (uint32_t e = from; e < to; e++) c.pool[e] = static_cast<uint8_t>(t);
     c.latch.Add(1);
     Chunk* chunk = &c;
-    RunOnWorker(t - 1, [this, chunk, t] {
-      // The thread's entries: its share of the keys, or its run of them.
-      std::vector<uint32_t> entries;
-      const uint64_t n = chunk->n;
-      const uint64_t parts = static_cast<uint64_t>(threads_);
-      if (shareOf_) {
-        for (uint32_t e = 0; e < chunk->n; e++) {
-          if (shareOf_(chunk->keys[e], threads_) == t) entries.push_back(e);
-        }
-      } else {
-        const uint32_t from = static_cast<uint32_t>(n * static_cast<uint64_t>(t - 1) / parts);
-        const uint32_t to = static_cast<uint32_t>(n * static_cast<uint64_t>(t) / parts);
-        for (uint32_t e = from; e < to; e++) entries.push_back(e);
-      }
-      for (const uint32_t e : entries) chunk->pool[e] = static_cast<uint8_t>(t);
+    RunOnWorker(t - 1, [this, chunk, t, from, to] {
       chunk->pools[t].text.clear();
-      lookUp_(t, chunk->keys.data(), entries.data(), static_cast<uint32_t>(entries.size()), chunk->pools[t].text,
-              chunk->at.data());
+      lookUp_(t, chunk->keys.data(), from, to, chunk->pools[t].text, chunk->at.data());
       chunk->latch.Done();
     });
   }
 }
 
-const char* LookAheadList::Kept(uint32_t i, uint64_t key, uint64_t mask) {
+const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
   if (i >= count_) return nullptr;
   Chunk* c = &chunks_[current_];
   if (!c->Holds(i)) {
@@ -82,7 +67,7 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key, uint64_t mask) {
     if (threads_ > 0 && next < count_ && !after.Holds(next)) Start(after, next);
   }
   const uint32_t e = i - c->first;
-  if (((c->keys[e] ^ key) & mask) != 0 || c->at[e] == kNotKept) return nullptr;
+  if (c->keys[e] != key || c->at[e] == kNotKept) return nullptr;
   const char* kept = c->pools[c->pool[e]].text.data() + c->at[e];
 #if defined(__GNUC__)
   // Answers were kept in the threads' order and are given out in the

@@ -18,27 +18,22 @@ class LookAheadList {
   // What entry i is looked up by; read on the listing's thread, with read
   // warnings held back, before its chunk is looked up.
   using KeyOf = std::function<uint64_t(uint32_t i)>;
-  // Which look-ahead thread (1 to threads) looks up the entry of key:
-  // threads that look up neighbouring keys share what they read. Null: each
-  // thread takes an equal run of the chunk's entries.
-  using ShareOf = std::function<int(uint64_t key, int threads)>;
-  // Looks up the count entries of a chunk listed in entries (entry e by
-  // keys[e]) on thread (0: the listing's, 1 to threads: look-ahead thread
-  // thread - 1), setting at[e] to the place of its answer in pool, or
-  // leaving kNotKept.
-  using LookUp = std::function<void(int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count,
-                                    std::string& pool, uint32_t* at)>;
+  // Looks up the entries from to to - 1 of a chunk (entry e by keys[e]) on
+  // thread (0: the listing's, 1 to threads: look-ahead thread thread - 1),
+  // setting at[e] to the place of its answer in pool, or leaving kNotKept.
+  // Each look-ahead thread takes an equal run of the chunk's entries.
+  using LookUp = std::function<void(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
+                                    uint32_t* at)>;
 
   // count entries in chunks of chunk entries, on threads look-ahead threads
   // (0: on the listing's thread).
-  LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, ShareOf shareOf, LookUp lookUp);
+  LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, LookUp lookUp);
   ~LookAheadList();  // waits for the lookups in flight
   LookAheadList(const LookAheadList&) = delete;
   LookAheadList& operator=(const LookAheadList&) = delete;
 
-  // The answer kept for entry i when it was looked up by a key whose bits
-  // in mask are those of key, else null.
-  const char* Kept(uint32_t i, uint64_t key, uint64_t mask = ~uint64_t{0});
+  // The answer kept for entry i when it was looked up by key, else null.
+  const char* Kept(uint32_t i, uint64_t key);
 
  private:
   struct Chunk {
@@ -62,7 +57,6 @@ class LookAheadList {
   uint32_t chunk_;
   int threads_;
   KeyOf keyOf_;
-  ShareOf shareOf_;
   LookUp lookUp_;
   Chunk chunks_[2];
   int current_ = 0;

@@ -30,9 +30,9 @@ VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint
               recordOf(i, &start, &length);
               return RecordKey(start, length);
             },
-            nullptr,
-            [this](int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count, std::string& pool,
-                   uint32_t* at) { LookUp(thread, keys, entries, count, pool, at); }) {}
+            [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
+              LookUp(thread, keys, from, to, pool, at);
+            }) {}
 
 void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi) {
   const char* from = poi ? list_.Kept(i, RecordKey(start, length)) : nullptr;
@@ -47,13 +47,12 @@ void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi*
   }
 }
 
-void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count,
-                           std::string& pool, uint32_t* at) {
+void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
+                           uint32_t* at) {
   VtpbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
-  pool.reserve(size_t{count} * 64);
+  pool.reserve(size_t{to - from} * 64);
   VtxbPoi poi;
-  for (uint32_t j = 0; j < count; j++) {
-    const uint32_t e = entries[j];
+  for (uint32_t e = from; e < to; e++) {
     const uint32_t length = static_cast<uint32_t>(keys[e]);
     if (length == 0) continue;
     const uint64_t complaints = gReadComplaints;

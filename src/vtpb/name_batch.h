@@ -31,8 +31,7 @@ class VtpbNameBatch {
   static constexpr uint32_t kMinPerThread = 1024;
 
  private:
-  void LookUp(int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count, std::string& pool,
-              uint32_t* at);
+  void LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
 
   VtpbHandle* handle_;
   const VtpbStrIdxTab* tree_;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "access/cache.h"
-#include "access/tablist.h"
 #include "vttb/lookup.h"
 #include "vttb/street.h"
 
@@ -46,23 +45,13 @@ int ThreadsFor(VttbHandle* handle, uint32_t count) {
 VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf)
     : handle_(handle),
       threads_(ThreadsFor(handle, count)),
-      streets_(handle ? VtxbTabElems(handle->tabs, kVttbStreetRecord) : 0),
-      list_(handle ? count : 0, kChunk, threads_,
-            [this, poiNrOf](uint32_t i) {
-              const uint32_t poiNr = poiNrOf(i);
-              return uint64_t{FirstStreet(handle_, poiNr)} << 32 | poiNr;
-            },
-            [this](uint64_t key, int threads) {
-              // Each thread a run of streets, the POIs without one last.
-              const uint64_t street = key >> 32;
-              if (street >= streets_) return threads;
-              return 1 + static_cast<int>(street * static_cast<uint64_t>(threads) / streets_);
-            },
-            [this](int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count, std::string& pool,
-                   uint32_t* at) { LookUp(thread, keys, entries, count, pool, at); }) {}
+      list_(handle ? count : 0, kChunk, threads_, [poiNrOf](uint32_t i) { return uint64_t{poiNrOf(i)}; },
+            [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
+              LookUp(thread, keys, from, to, pool, at);
+            }) {}
 
 void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
-  const char* from = poi ? list_.Kept(i, poiNr, 0xFFFFFFFFu) : nullptr;
+  const char* from = poi ? list_.Kept(i, poiNr) : nullptr;
   if (!from) {
     VttbGetPoi(handle_, poiNr, poi);
     return;
@@ -84,22 +73,24 @@ void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
   }
 }
 
-void VttbAddressBatch::LookUp(int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count,
-                              std::string& pool, uint32_t* at) {
+void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool,
+                              uint32_t* at) {
   VttbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
   // Entries in the order of their first streets: the street in the high
   // half of a job, the entry in the low half.
-  std::vector<uint64_t> jobs(count);
-  for (uint32_t j = 0; j < count; j++) jobs[j] = (keys[entries[j]] >> 32) << 32 | entries[j];
+  std::vector<uint64_t> jobs(to - from);
+  for (uint32_t e = from; e < to; e++) {
+    jobs[e - from] = uint64_t{FirstStreet(h, static_cast<uint32_t>(poiNrs[e]))} << 32 | e;
+  }
   std::sort(jobs.begin(), jobs.end());
-  pool.reserve(size_t{count} * 128);  // a typical address and then some: grown rarely
+  pool.reserve(size_t{to - from} * 128);  // a typical address and then some: grown rarely
   const size_t maxPool = kMaxPool / static_cast<size_t>(threads_ > 0 ? threads_ : 1);
   VtxbPoi poi;
   for (const uint64_t job : jobs) {
     if (pool.size() > maxPool) break;  // the rest is looked up in its turn
     const uint32_t entry = static_cast<uint32_t>(job);
     const uint64_t complaints = gReadComplaints;
-    VttbGetPoi(h, static_cast<uint32_t>(keys[entry]), &poi);
+    VttbGetPoi(h, static_cast<uint32_t>(poiNrs[entry]), &poi);
     if (complaints != gReadComplaints) continue;
     at[entry] = static_cast<uint32_t>(pool.size());
     uint8_t valid = 0;

@@ -34,14 +34,12 @@ class VttbAddressBatch {
   static constexpr uint32_t kMinPerThread = 1024;
 
  private:
-  void LookUp(int thread, const uint64_t* keys, const uint32_t* entries, uint32_t count, std::string& pool,
-              uint32_t* at);
+  void LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
 
   VttbHandle* handle_;
   int threads_;
-  uint32_t streets_;  // streets of the file, for the threads' shares
-  // Entries by their first street (high half of a key) and POI number (low
-  // half). Per kept entry: a byte of valid address blocks (bit j for block
-  // j), then the six texts of every valid block, each closed by its NUL.
+  // Entries by their POI numbers. Per kept entry: a byte of valid address
+  // blocks (bit j for block j), then the six texts of every valid block,
+  // each closed by its NUL.
   LookAheadList list_;
 };
