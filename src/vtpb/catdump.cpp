@@ -106,24 +106,30 @@ void PrintRawRows(DumpOut& text, int fd, uint32_t size) {
   }
 }
 
-bool HasDetail(const VtxbPoi& poi, int s) {
-  return std::strcmp(poi.addrPlz[s], poi.addrPlzDetail[s]) != 0 ||
-         std::strcmp(poi.addrCity[s], poi.addrCityDetail[s]) != 0;
+using AddressTexts = VttbAddressBatch::Texts;
+enum { kStreet, kType, kPlz, kCity, kPlzDetail, kCityDetail };
+
+bool Same(const AddressTexts& a, int s, int x, int y) {
+  return a.length[s][x] == a.length[s][y] && std::memcmp(a.text[s][x], a.text[s][y], a.length[s][x]) == 0;
 }
 
-void PrintAddress(DumpOut& text, const VtxbPoi& poi) {
+bool HasDetail(const AddressTexts& a, int s) { return !Same(a, s, kPlz, kPlzDetail) || !Same(a, s, kCity, kCityDetail); }
+
+void PrintAddress(DumpOut& text, const AddressTexts& a) {
   for (int s = 0; s < 3; s++) {
-    if (!poi.addrValid[s]) continue;
-    const char* dash = poi.addrStrTyp[s][0] ? "-" : "";
+    if (!a.valid[s]) continue;
+    const char* const* t = a.text[s];
+    const uint32_t* n = a.length[s];
+    const char* dash = n[kType] ? "-" : "";
     PrintfLine line(text);
-    line.Add(poi.addrStreet[s]).Add(dash).Add(poi.addrStrTyp[s]).Add(", ", 2).Add(poi.addrPlz[s]).AddChar(' ');
-    if (!line.Add(poi.addrCity[s]).Done()) {
-      text.Printf("%s%s%s, %s %s", poi.addrStreet[s], dash, poi.addrStrTyp[s], poi.addrPlz[s], poi.addrCity[s]);
+    line.Add(t[kStreet], n[kStreet]).Add(dash).Add(t[kType], n[kType]).Add(", ", 2).Add(t[kPlz], n[kPlz]).AddChar(' ');
+    if (!line.Add(t[kCity], n[kCity]).Done()) {
+      text.Printf("%s%s%s, %s %s", t[kStreet], dash, t[kType], t[kPlz], t[kCity]);
     }
-    if (HasDetail(poi, s)) {
+    if (HasDetail(a, s)) {
       PrintfLine detail(text);
-      detail.Add(" [", 2).Add(poi.addrPlzDetail[s]).AddChar(' ').Add(poi.addrCityDetail[s]).AddChar(']');
-      if (!detail.Done()) text.Printf(" [%s %s]", poi.addrPlzDetail[s], poi.addrCityDetail[s]);
+      detail.Add(" [", 2).Add(t[kPlzDetail], n[kPlzDetail]).AddChar(' ').Add(t[kCityDetail], n[kCityDetail]).AddChar(']');
+      if (!detail.Done()) text.Printf(" [%s %s]", t[kPlzDetail], t[kCityDetail]);
     }
     text.Put("   ", 3);
   }
@@ -153,15 +159,17 @@ void PrintWords(DumpOut& text, const char* indent, const uint16_t* words, int co
 }
 
 // The rest of an address reference's row, after the street lookup.
-void PrintAddressRow(DumpOut& text, uint32_t v, const VtxbPoi& poi) {
+void PrintAddressRow(DumpOut& text, uint32_t v, const AddressTexts& a) {
   ExactRow row(text);
   row.Hex(v, 6).Put(" --> ", 5);
   for (int s = 0; s < 3; s++) {
-    if (!poi.addrValid[s]) continue;
-    row.Printf().AddField(poi.addrStreet[s]).Add("-", poi.addrStrTyp[s][0] ? 1 : 0).AddField(poi.addrStrTyp[s]);
-    row.Add(", ", 2).AddField(poi.addrPlz[s]).AddChar(' ').AddField(poi.addrCity[s]);
-    if (HasDetail(poi, s)) {
-      row.Printf().Add(" [", 2).AddField(poi.addrPlzDetail[s]).AddChar(' ').AddField(poi.addrCityDetail[s]);
+    if (!a.valid[s]) continue;
+    const char* const* t = a.text[s];
+    const uint32_t* n = a.length[s];
+    row.Printf().Add(t[kStreet], n[kStreet]).Add("-", n[kType] ? 1 : 0).Add(t[kType], n[kType]);
+    row.Add(", ", 2).Add(t[kPlz], n[kPlz]).AddChar(' ').Add(t[kCity], n[kCity]);
+    if (HasDetail(a, s)) {
+      row.Printf().Add(" [", 2).Add(t[kPlzDetail], n[kPlzDetail]).AddChar(' ').Add(t[kCityDetail], n[kCityDetail]);
       row.AddChar(']');
     }
     row.Put("   ", 3);
@@ -169,7 +177,7 @@ void PrintAddressRow(DumpOut& text, uint32_t v, const VtxbPoi& poi) {
   if (row.Put("\n", 1).Done()) return;
   text.Hex(v, 6);
   text.Put(" --> ");
-  PrintAddress(text, poi);
+  PrintAddress(text, a);
   text.Put("\n", 1);
 }
 
@@ -193,14 +201,18 @@ void PrintNameRow(DumpOut& text, VtpbNameBatch& names, uint32_t entry, uint32_t 
     line.Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=').AddDec(len, 2).Add(")->  ", 5);
     if (!line.Done()) text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
   }
-  names.Decode(entry, data1 + v, static_cast<uint32_t>(len), poi);
+  VtpbNameBatch::Texts f;
+  names.GetTexts(entry, data1 + v, static_cast<uint32_t>(len), poi, &f);
+  enum { kName, kPhone, kStreetName, kHouse };
   ExactRow texts(text);
-  texts.Printf().AddField(poi->name).Add(" - ", 3).AddField(poi->house).Add(" - ", 3).AddField(poi->phone);
-  if (texts.Add(" - ", 3).AddField(poi->street).Put("\n", 1).Done()) return;
+  texts.Printf().Add(f.text[kName], f.length[kName]).Add(" - ", 3).Add(f.text[kHouse], f.length[kHouse]);
+  texts.Add(" - ", 3).Add(f.text[kPhone], f.length[kPhone]).Add(" - ", 3);
+  if (texts.Add(f.text[kStreetName], f.length[kStreetName]).Put("\n", 1).Done()) return;
   PrintfLine line(text);
-  line.Add(poi->name).Add(" - ", 3).Add(poi->house).Add(" - ", 3).Add(poi->phone).Add(" - ", 3);
-  if (!line.Add(poi->street).Done()) {
-    text.Printf("%s - %s - %s - %s", poi->name, poi->house, poi->phone, poi->street);
+  line.Add(f.text[kName], f.length[kName]).Add(" - ", 3).Add(f.text[kHouse], f.length[kHouse]).Add(" - ", 3);
+  line.Add(f.text[kPhone], f.length[kPhone]).Add(" - ", 3);
+  if (!line.Add(f.text[kStreetName], f.length[kStreetName]).Done()) {
+    text.Printf("%s - %s - %s - %s", f.text[kName], f.text[kHouse], f.text[kPhone], f.text[kStreetName]);
   }
   text.Put("\n", 1);
 }
@@ -337,8 +349,9 @@ void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32
     // The rest of the row of reference v, read after the row's indent.
     auto row = [&](uint32_t v) {
       if (type == 3) {
-        addresses->GetPoi(entry, v, &poi);
-        PrintAddressRow(text, v, poi);
+        AddressTexts address;
+        addresses->GetTexts(entry, v, &poi, &address);
+        PrintAddressRow(text, v, address);
       } else {
         v = v - 1;
         PrintNameRow(text, *names, entry, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);

@@ -34,16 +34,35 @@ VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint
               LookUp(thread, keys, from, to, pool, at);
             }) {}
 
+bool VtpbNameBatch::Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts) {
+  const char* from = list_.Kept(i, RecordKey(start, length));
+  if (!from) return false;
+  for (int k = 0; k < 4; k++) {
+    texts->length[k] = static_cast<uint8_t>(*from++);
+    texts->text[k] = from;
+    from += texts->length[k] + 1;
+  }
+  return true;
+}
+
 void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi) {
-  const char* from = poi ? list_.Kept(i, RecordKey(start, length)) : nullptr;
-  if (!from) {
+  Texts kept;
+  if (!poi || !Kept(i, start, length, &kept)) {
     TreeDecode(handle_, tree_, start, length, poi);
     return;
   }
-  for (char* field : {poi->name, poi->phone, poi->street, poi->house}) {
-    const size_t n = std::strlen(from) + 1;
-    std::memcpy(field, from, n);
-    from += n;
+  char* fields[4] = {poi->name, poi->phone, poi->street, poi->house};
+  for (int k = 0; k < 4; k++) std::memcpy(fields[k], kept.text[k], kept.length[k] + 1);
+}
+
+void VtpbNameBatch::GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* scratch, Texts* texts) {
+  if (Kept(i, start, length, texts)) return;
+  TreeDecode(handle_, tree_, start, length, scratch);
+  const char* fields[4] = {scratch->name, scratch->phone, scratch->street, scratch->house};
+  for (int k = 0; k < 4; k++) {
+    const void* end = std::memchr(fields[k], 0, kTextField);
+    texts->text[k] = fields[k];
+    texts->length[k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
   }
 }
 
@@ -59,6 +78,10 @@ void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint
     TreeDecode(h, tree_, static_cast<uint32_t>(keys[e] >> 32), length, &poi);
     if (complaints != gReadComplaints) continue;
     at[e] = static_cast<uint32_t>(pool.size());
-    for (const char* field : {poi.name, poi.phone, poi.street, poi.house}) pool.append(field, std::strlen(field) + 1);
+    for (const char* field : {poi.name, poi.phone, poi.street, poi.house}) {
+      const size_t n = std::strlen(field);  // below kTextField
+      pool.push_back(static_cast<char>(n));
+      pool.append(field, n + 1);
+    }
   }
 }

@@ -26,17 +26,28 @@ class VtpbNameBatch {
   // the listing.
   void Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi);
 
+  // The texts that Decode stores, without copying them: name, phone,
+  // street and house number with their lengths. They lie in the batch, or
+  // in scratch when the record is decoded in turn; valid until the next
+  // call.
+  struct Texts {
+    const char* text[4];
+    uint32_t length[4];
+  };
+  void GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* scratch, Texts* texts);
+
   static constexpr uint32_t kChunk = 16384;
   // Entries per look-ahead thread at least: shorter listings use fewer.
   static constexpr uint32_t kMinPerThread = 1024;
 
  private:
   void LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
+  bool Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts);
 
   VtpbHandle* handle_;
   const VtpbStrIdxTab* tree_;
   int threads_;
-  // Per kept entry: name, phone, street and house number, each closed by
-  // its NUL.
+  // Per kept entry: name, phone, street and house number, each a byte of
+  // its length, its characters and a NUL.
   LookAheadList list_;
 };

@@ -50,25 +50,54 @@ VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::func
               LookUp(thread, keys, from, to, pool, at);
             }) {}
 
+bool VttbAddressBatch::Kept(uint32_t i, uint32_t poiNr, Texts* texts) {
+  const char* from = list_.Kept(i, poiNr);
+  if (!from) return false;
+  const uint8_t valid = static_cast<uint8_t>(*from++);
+  for (int j = 0; j < 3; j++) {
+    texts->valid[j] = (valid >> j) & 1u;
+    if (!texts->valid[j]) continue;
+    for (int k = 0; k < 6; k++) {
+      const uint32_t length = static_cast<uint8_t>(*from++);
+      texts->text[j][k] = from;
+      texts->length[j][k] = length;
+      from += length + 1;
+    }
+  }
+  return true;
+}
+
 void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
-  const char* from = poi ? list_.Kept(i, poiNr) : nullptr;
-  if (!from) {
+  Texts kept;
+  if (!poi || !Kept(i, poiNr, &kept)) {
     VttbGetPoi(handle_, poiNr, poi);
     return;
   }
-  const uint8_t valid = static_cast<uint8_t>(*from++);
   for (int j = 0; j < 3; j++) {
-    char* texts[6];
-    AddressTexts(poi, j, texts);
-    poi->addrValid[j] = (valid >> j) & 1u;
-    for (char* t : texts) {
-      if (!poi->addrValid[j]) {
-        t[0] = 0;
-        continue;
+    char* fields[6];
+    AddressTexts(poi, j, fields);
+    poi->addrValid[j] = kept.valid[j];
+    for (int k = 0; k < 6; k++) {
+      if (kept.valid[j]) {
+        std::memcpy(fields[k], kept.text[j][k], kept.length[j][k] + 1);  // a field's text, as it was looked up
+      } else {
+        fields[k][0] = 0;
       }
-      const size_t n = std::strlen(from) + 1;  // a field's text, as it was looked up
-      std::memcpy(t, from, n);
-      from += n;
+    }
+  }
+}
+
+void VttbAddressBatch::GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Texts* texts) {
+  if (Kept(i, poiNr, texts)) return;
+  VttbGetPoi(handle_, poiNr, scratch);
+  for (int j = 0; j < 3; j++) {
+    char* fields[6];
+    AddressTexts(scratch, j, fields);
+    texts->valid[j] = scratch->addrValid[j] != 0;
+    for (int k = 0; k < 6; k++) {
+      texts->text[j][k] = fields[k];
+      const void* end = std::memchr(fields[k], 0, kTextField);
+      texts->length[j][k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
     }
   }
 }
@@ -100,7 +129,11 @@ void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from,
       if (!poi.addrValid[j]) continue;
       char* texts[6];
       AddressTexts(&poi, j, texts);
-      for (const char* t : texts) pool.append(t, std::strlen(t) + 1);
+      for (const char* t : texts) {
+        const size_t length = std::strlen(t);  // below kTextField
+        pool.push_back(static_cast<char>(length));
+        pool.append(t, length + 1);
+      }
     }
   }
 }

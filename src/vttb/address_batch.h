@@ -25,6 +25,18 @@ class VttbAddressBatch {
   // What VttbGetPoi(handle, poiNr, poi) does, for entry i of the listing.
   void GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi);
 
+  // The texts that GetPoi stores, without copying them: per address block
+  // whether it is valid, and its six texts (street, street type, PLZ, city,
+  // detailed PLZ, detailed city) with their lengths. They lie in the batch,
+  // or in scratch when the address is looked up in turn; valid until the
+  // next call.
+  struct Texts {
+    bool valid[3];
+    const char* text[3][6];
+    uint32_t length[3][6];
+  };
+  void GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Texts* texts);
+
   // Entries looked up ahead at a time: enough for the lookups of a chunk to
   // lie close together in the tables, few enough to keep memory small.
   static constexpr uint32_t kChunk = 16384;
@@ -35,11 +47,12 @@ class VttbAddressBatch {
 
  private:
   void LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
+  bool Kept(uint32_t i, uint32_t poiNr, Texts* texts);
 
   VttbHandle* handle_;
   int threads_;
   // Entries by their POI numbers. Per kept entry: a byte of valid address
   // blocks (bit j for block j), then the six texts of every valid block,
-  // each closed by its NUL.
+  // each a byte of its length, its characters and a NUL.
   LookAheadList list_;
 };
