@@ -73,11 +73,12 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
   // Answers were kept in the threads' order and are given out in the
   // listing's: ask for one a few entries ahead early, so that its memory is
   // at hand when its turn comes.
-  constexpr uint32_t kAhead = 8;
+  constexpr uint32_t kAhead = 16;
   if (e + kAhead < c->n && c->at[e + kAhead] != kNotKept) {
     const char* ahead = c->pools[c->pool[e + kAhead]].text.data() + c->at[e + kAhead];
     __builtin_prefetch(ahead);
     __builtin_prefetch(ahead + 64);
+    __builtin_prefetch(ahead + 128);
   }
 #endif
   return kept;
