@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/lookahead.h"
 #include "support/stream_text.h"
 #include "support/tab_fixture.h"
 #include "support/poi_sample.h"
@@ -375,6 +376,47 @@ TEST(PrintCatData, NameReferencesFrom32768BytesOnGetNoHexRows) {
       EXPECT_EQ(lines, 2u + 2048u + 7u);
     }
   }
+}
+
+TEST(PrintCatTable, ReferencesLookedUpAheadPrintAsInTurn) {
+  // Two categories of 1500 POIs whose address references (POIs 1 and 2,
+  // one beyond the TAB file, none) and name references (the three records,
+  // none) take turns: looked up ahead on three threads, as one listing over
+  // both categories, the section and its messages come out as on the
+  // listing's thread alone.
+  writer::TabFile town;
+  town.cities = {"Bergdorf", "Talheim"};
+  town.plzs = {"12345", "67890"};
+  town.cityPlz = {{0, 0, 0, 0}, {1, 0, 1, 0}};
+  town.types = {"Strasse"};
+  town.streets = {TabStreetOf("Hauptstrasse", 0, {writer::PoiItem(1), writer::ContextItem(1), writer::PoiItem(2)}, 0),
+                  TabStreetOf("Ring", 0, {writer::PoiItem(2)})};
+  town.pois = {{{0}}, {{0, 1}}};
+  TempDir tabDir;
+  TabPtr tab = OpenTab(tabDir, town);
+  ASSERT_NE(tab, nullptr);
+  writer::PoiFileDesc d = TextsFixture();
+  const uint32_t nameRefs[] = {1, 19, 31, 0};
+  for (uint32_t c = 0; c < 2; c++) {
+    PoiDataCategory data;
+    for (uint32_t i = 0; i < 1500; i++) data.pois.push_back({i, 2 * i, (i + c) % 4, nameRefs[(i + 2 * c) % 4]});
+    AddCategory(&d, PoiCategoryEntry::Named(c + 1), data);
+  }
+  auto run = [&](int workers) {
+    SetLookAheadWorkers(workers);
+    CatDumpFile f(d);
+    testing::internal::CaptureStderr();
+    PrintCatTable(f.Handle(), &gCatTable, tab.get());
+    const std::string err = testing::internal::GetCapturedStderr();
+    return f.Report() + "-- stderr:\n" + err;
+  };
+  const std::string inTurn = run(0);
+  EXPECT_NE(inTurn.find("000002 --> Hauptstrasse-Strasse, 12345 Bergdorf [67890 Talheim]   Ring, 12345 Bergdorf   \n"),
+            std::string::npos);
+  EXPECT_NE(inTurn.find("  -(0x0c=12)->  Bahnhof -  -  - Bahnhofstr\n"), std::string::npos);
+  EXPECT_NE(inTurn.find("Invalid: poiNr = 0x3\n"), std::string::npos);
+  EXPECT_EQ(run(3), inTurn);
+  SetLookAheadWorkers(-1);
 }
 
 TEST(PrintCatData, AddressReferencesShowTheStreetsOfThePoiInTheTabFile) {
