@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_tool.h"
 #include "support/stream_text.h"
 
 namespace {
@@ -26,8 +27,8 @@ void WriteRow(Sink& s, uint32_t i, const std::string& text) {
 // same characters as the same pieces written one by one: how far the stream
 // has got after every row is the same either way.
 TEST(DumpOut, RowsReachTheStreamAsTheirPieces) {
-  FILE* byRow = std::tmpfile();
-  FILE* byPiece = std::tmpfile();
+  FILE* byRow = TempStream();
+  FILE* byPiece = TempStream();
   ASSERT_TRUE(byRow && byPiece);
   std::vector<long> atRow;
   std::vector<long> atPiece;

@@ -106,6 +106,21 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const { return (fs::path(path_) / name).string(); }
 
+FILE* TempStream() {
+#ifdef _WIN32
+  // The C runtime's tmpfile() numbers its files with a counter that test
+  // processes running side by side share: a name of its own instead,
+  // deleted when the stream is closed ("D").
+  static std::atomic<int> counter{0};
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path p = fs::temp_directory_path() / ("navdump-stream-" + std::to_string(ProcessId()) + "-" +
+                                            std::to_string(stamp) + "-" + std::to_string(counter++));
+  return std::fopen(p.string().c_str(), "w+bD");
+#else
+  return std::tmpfile();
+#endif
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

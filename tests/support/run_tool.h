@@ -1,5 +1,6 @@
 // Runs the built navdump as a whole process and captures what it prints.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A temporary binary stream (no newline translation) for a printer's
+// output, removed when closed.
+FILE* TempStream();
 
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);

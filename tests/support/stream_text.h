@@ -1,5 +1,5 @@
 // What was written to a stream that a test handed to a printer (a
-// temporary file from std::tmpfile, which does not translate newlines).
+// temporary file from TempStream, which does not translate newlines).
 #pragma once
 #include <cstdio>
 #include <string>

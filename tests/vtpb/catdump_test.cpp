@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "access/lookahead.h"
+#include "support/run_tool.h"
 #include "support/stream_text.h"
 #include "support/tab_fixture.h"
 #include "support/poi_sample.h"
@@ -27,7 +28,7 @@ using writer::PoiDataCategory;
 class CatDumpFile {
  public:
   explicit CatDumpFile(const writer::PoiFileDesc& d) {
-    out_ = std::tmpfile();
+    out_ = TempStream();
     h_ = VTPB_Open(WritePoi(dir_, writer::BuildPoiFile(d)).c_str(), out_);
     if (!h_) return;
     FreeStrIdxTab(&gStrIdxTab);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_tool.h"
 #include "support/stream_text.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(ExactRowFormat, HexAndDecimalMatchPrintf) {
 // An unbuffered stream: what it holds is what the DumpOut has flushed.
 class Stream {
  public:
-  Stream() : f_(std::tmpfile()) { std::setvbuf(f_, nullptr, _IONBF, 0); }
+  Stream() : f_(TempStream()) { std::setvbuf(f_, nullptr, _IONBF, 0); }
   ~Stream() { std::fclose(f_); }
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;

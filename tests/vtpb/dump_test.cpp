@@ -325,7 +325,7 @@ TEST(FileVTPB, TruncatedFilePrintsZerosAndEmptyTextsWhereTheBytesAreMissing) {
 
 TEST(FileVTPB, WithoutThePoiFileOnlyTheFirstProgressLineIsPrinted) {
   DumpArgs args{};
-  FILE* out = std::tmpfile();
+  FILE* out = TempStream();
   testing::internal::CaptureStderr();
   FileVTPB(&args, out);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "FileVTPB...\n");
@@ -351,7 +351,7 @@ TEST(PrintData1, FullRowsOf32BytesAndARemainder) {
     writer::PoiFileDesc d;
     for (size_t i = 0; i < c.length; i++) d.data1.bytes.push_back(static_cast<uint8_t>(i));
     TempDir dir;
-    FILE* out = std::tmpfile();
+    FILE* out = TempStream();
     VtpbHandle* h = VTPB_Open(WritePoi(dir, writer::BuildPoiFile(d)).c_str(), out);
     ASSERT_NE(h, nullptr);
     PrintData1(h);
