@@ -135,63 +135,6 @@ void PrintAddress(DumpOut& text, const AddressTexts& a) {
   }
 }
 
-using NameTexts = VtpbNameBatch::Texts;
-enum { kName, kPhone, kStreetName, kHouse };
-
-char* Append(char* at, const char* s, size_t n) {
-  std::memcpy(at, s, n);
-  return at + n;
-}
-
-// The rest of an address reference's row (at most
-// VttbAddressBatch::kMaxRow characters), as its pieces print it.
-size_t FormatAddressRow(char* out, uint32_t v, const AddressTexts& a) {
-  char* at = Append(dump_row::Hex(out, v, 6), " --> ", 5);
-  for (int s = 0; s < 3; s++) {
-    if (!a.valid[s]) continue;
-    const char* const* t = a.text[s];
-    const uint32_t* n = a.length[s];
-    at = Append(at, t[kStreet], n[kStreet]);
-    if (n[kType]) *at++ = '-';
-    at = Append(Append(at, t[kType], n[kType]), ", ", 2);
-    at = Append(Append(at, t[kPlz], n[kPlz]), " ", 1);
-    at = Append(at, t[kCity], n[kCity]);
-    if (HasDetail(a, s)) {
-      at = Append(Append(Append(at, " [", 2), t[kPlzDetail], n[kPlzDetail]), " ", 1);
-      at = Append(Append(at, t[kCityDetail], n[kCityDetail]), "]", 1);
-    }
-    at = Append(at, "   ", 3);
-  }
-  *at++ = '\n';
-  return static_cast<size_t>(at - out);
-}
-
-// The rest of a name reference's row of a record of len bytes (len above
-// 0; at most VtpbNameBatch::kMaxRow characters), as its pieces print it.
-size_t FormatNameRow(char* out, uint32_t v, int32_t len, const NameTexts& f) {
-  char* at = Append(dump_row::Hex(out, v, 6), "  -(0x", 6);
-  at = dump_row::Hex(at, static_cast<uint32_t>(len), 2);
-  *at++ = '=';
-  at = Append(dump_row::Dec(at, len, 2), ")->  ", 5);
-  at = Append(Append(at, f.text[kName], f.length[kName]), " - ", 3);
-  at = Append(Append(at, f.text[kHouse], f.length[kHouse]), " - ", 3);
-  at = Append(Append(at, f.text[kPhone], f.length[kPhone]), " - ", 3);
-  at = Append(at, f.text[kStreetName], f.length[kStreetName]);
-  *at++ = '\n';
-  return static_cast<size_t>(at - out);
-}
-
-// Puts a row whole when none of its pieces would have flushed (each
-// reserves at most kPrintfRoom more than it writes): the stream then gets
-// its blocks at the same characters as from the pieces. False: nothing put.
-bool PutWhole(DumpOut& text, const char* row, size_t n) {
-  if (text.Room() < n + kPrintfRoom + DumpOut::kRowSlack) return false;
-  char* at = text.At();
-  std::memcpy(at, row, n);
-  text.Commit(at + n);
-  return true;
-}
-
 // The indent of a reference row.
 void PrintIndent(DumpOut& text) {
   ExactRow row(text);
@@ -215,15 +158,23 @@ void PrintWords(DumpOut& text, const char* indent, const uint16_t* words, int co
   text.Put("\n", 1);
 }
 
-// The rest of an address reference's row, after the street lookup: row,
-// when the address came with it, else made here.
-void PrintAddressRow(DumpOut& text, uint32_t v, const AddressTexts& a, const char* row, size_t rowLength) {
-  char own[VttbAddressBatch::kMaxRow];
-  if (!row) {
-    rowLength = FormatAddressRow(own, v, a);
-    row = own;
+// The rest of an address reference's row, after the street lookup.
+void PrintAddressRow(DumpOut& text, uint32_t v, const AddressTexts& a) {
+  ExactRow row(text);
+  row.Hex(v, 6).Put(" --> ", 5);
+  for (int s = 0; s < 3; s++) {
+    if (!a.valid[s]) continue;
+    const char* const* t = a.text[s];
+    const uint32_t* n = a.length[s];
+    row.Printf().Add(t[kStreet], n[kStreet]).Add("-", n[kType] ? 1 : 0).Add(t[kType], n[kType]);
+    row.Add(", ", 2).Add(t[kPlz], n[kPlz]).AddChar(' ').Add(t[kCity], n[kCity]);
+    if (HasDetail(a, s)) {
+      row.Printf().Add(" [", 2).Add(t[kPlzDetail], n[kPlzDetail]).AddChar(' ').Add(t[kCityDetail], n[kCityDetail]);
+      row.AddChar(']');
+    }
+    row.Put("   ", 3);
   }
-  if (PutWhole(text, row, rowLength)) return;
+  if (row.Put("\n", 1).Done()) return;
   text.Hex(v, 6);
   text.Put(" --> ");
   PrintAddress(text, a);
@@ -242,16 +193,6 @@ void PrintNameRow(DumpOut& text, VtpbNameBatch& names, uint32_t entry, uint32_t 
     text.Put("\n", 1);
     return;
   }
-  {
-    // A record decoded ahead comes with its row.
-    NameTexts kept;
-    const char* row = nullptr;
-    size_t rowLength = 0;
-    if (names.GetRow(entry, data1 + v, static_cast<uint32_t>(len), &kept, &row, &rowLength) &&
-        PutWhole(text, row, rowLength)) {
-      return;
-    }
-  }
   ExactRow head(text);
   head.Hex(v, 6).Printf().Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=');
   if (!head.AddDec(len, 2).Add(")->  ", 5).Done()) {
@@ -260,8 +201,9 @@ void PrintNameRow(DumpOut& text, VtpbNameBatch& names, uint32_t entry, uint32_t 
     line.Add("  -(0x", 6).AddHex(static_cast<uint32_t>(len), 2).AddChar('=').AddDec(len, 2).Add(")->  ", 5);
     if (!line.Done()) text.Printf("  -(0x%02x=%02d)->  ", static_cast<unsigned>(len), len);
   }
-  NameTexts f;
+  VtpbNameBatch::Texts f;
   names.GetTexts(entry, data1 + v, static_cast<uint32_t>(len), poi, &f);
+  enum { kName, kPhone, kStreetName, kHouse };
   ExactRow texts(text);
   texts.Printf().Add(f.text[kName], f.length[kName]).Add(" - ", 3).Add(f.text[kHouse], f.length[kHouse]);
   texts.Add(" - ", 3).Add(f.text[kPhone], f.length[kPhone]).Add(" - ", 3);
@@ -408,10 +350,8 @@ void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32
     auto row = [&](uint32_t v) {
       if (type == 3) {
         AddressTexts address;
-        const char* line = nullptr;
-        size_t lineLength = 0;
-        if (!addresses->GetRow(entry, v, &address, &line, &lineLength)) addresses->GetTexts(entry, v, &poi, &address);
-        PrintAddressRow(text, v, address, line, lineLength);
+        addresses->GetTexts(entry, v, &poi, &address);
+        PrintAddressRow(text, v, address);
       } else {
         v = v - 1;
         PrintNameRow(text, *names, entry, data1, v, Data1LengthNear(&gCatTable, v, &hint), &poi);
@@ -460,18 +400,6 @@ void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32
   text.Put("\n", 1);
 }
 
-// The rows of the references looked up ahead, made on the look-ahead
-// threads.
-VttbAddressBatch::RowOf AddressRowOf() {
-  return [](uint32_t poiNr, const AddressTexts& texts, char* out) { return FormatAddressRow(out, poiNr, texts); };
-}
-
-VtpbNameBatch::RowOf NameRowOf(uint32_t data1) {
-  return [data1](uint32_t start, uint32_t length, const NameTexts& texts, char* out) {
-    return FormatNameRow(out, start - data1, static_cast<int32_t>(length), texts);
-  };
-}
-
 // The look-ahead of the references of every category's sub-tables 3 and 4.
 std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
   std::unique_ptr<CatLookAhead> ahead(new CatLookAhead());
@@ -497,17 +425,14 @@ std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable
     const VtpbCatDesc& d = catTable->descs[a->cursor[type - 3]];
     return type == 3 ? ReadRef(fd, &a->slot, t + d.Off3, d.Bits3, k) : ReadRef(fd, &a->slot, t + d.Off4, d.Bits4, k);
   };
-  a->addresses.reset(new VttbAddressBatch(
-      tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }, AddressRowOf()));
-  a->names.reset(new VtpbNameBatch(
-      handle, &gStrIdxTab, a->refs[1].count,
-      [a, reference, data1](uint32_t g, uint32_t* start, uint32_t* length) {
-        const uint32_t v = reference(4, g) - 1;
-        const int32_t len = Data1LengthNear(&gCatTable, v, &a->hint);
-        *start = data1 + v;
-        *length = len > 0 ? static_cast<uint32_t>(len) : 0;
-      },
-      NameRowOf(data1)));
+  a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }));
+  a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
+                                   [a, reference, data1](uint32_t g, uint32_t* start, uint32_t* length) {
+                                     const uint32_t v = reference(4, g) - 1;
+                                     const int32_t len = Data1LengthNear(&gCatTable, v, &a->hint);
+                                     *start = data1 + v;
+                                     *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+                                   }));
   return ahead;
 }
 
@@ -528,17 +453,14 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
   const uint32_t data1 = handle ? VtxbTabAddr(handle->tabs, kVtpbData1) : 0;
   CacheSlot* slot = &gRefSlot;
   int32_t hint = 0;
-  VttbAddressBatch addresses(
-      type == 3 ? tab : nullptr, n, [=](uint32_t k) { return ReadRef(fd, slot, base, width, k); }, AddressRowOf());
-  VtpbNameBatch names(
-      type == 4 ? handle : nullptr, &gStrIdxTab, n,
-      [&](uint32_t k, uint32_t* start, uint32_t* length) {
-        const uint32_t v = ReadRef(fd, slot, base, width, k) - 1;
-        const int32_t len = Data1LengthNear(&gCatTable, v, &hint);
-        *start = data1 + v;
-        *length = len > 0 ? static_cast<uint32_t>(len) : 0;
-      },
-      NameRowOf(data1));
+  VttbAddressBatch addresses(type == 3 ? tab : nullptr, n,
+                             [=](uint32_t k) { return ReadRef(fd, slot, base, width, k); });
+  VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
+    const uint32_t v = ReadRef(fd, slot, base, width, k) - 1;
+    const int32_t len = Data1LengthNear(&gCatTable, v, &hint);
+    *start = data1 + v;
+    *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+  });
   PrintSubTable(handle, type, desc, from, to, mins, maxs, columns, &addresses, &names, 0);
 }
 

@@ -19,11 +19,10 @@ int ThreadsFor(VtpbHandle* handle, uint32_t count) {
 }  // namespace
 
 VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
-                             std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf, RowOf rowOf)
+                             std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf)
     : handle_(handle),
       tree_(tree),
       threads_(ThreadsFor(handle, count)),
-      rowOf_(std::move(rowOf)),
       list_(threads_ > 0 ? count : 0, kChunk, threads_,
             [recordOf](uint32_t i) {
               uint32_t start = 0;
@@ -35,8 +34,7 @@ VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint
               LookUp(thread, keys, from, to, pool, at);
             }) {}
 
-bool VtpbNameBatch::Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts, const char** row,
-                         size_t* rowLength) {
+bool VtpbNameBatch::Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts) {
   const char* from = list_.Kept(i, RecordKey(start, length));
   if (!from) return false;
   for (int k = 0; k < 4; k++) {
@@ -44,25 +42,7 @@ bool VtpbNameBatch::Kept(uint32_t i, uint32_t start, uint32_t length, Texts* tex
     texts->text[k] = from;
     from += texts->length[k] + 1;
   }
-  if (row && rowOf_) {
-    *rowLength = static_cast<uint8_t>(from[0]) | static_cast<size_t>(static_cast<uint8_t>(from[1])) << 8;
-    *row = from + 2;
-  }
   return true;
-}
-
-bool VtpbNameBatch::GetRow(uint32_t i, uint32_t start, uint32_t length, Texts* texts, const char** row,
-                           size_t* rowLength) {
-  return rowOf_ && Kept(i, start, length, texts, row, rowLength);
-}
-
-void VtpbNameBatch::TextsOf(VtxbPoi& poi, Texts* texts) {
-  const char* fields[4] = {poi.name, poi.phone, poi.street, poi.house};
-  for (int k = 0; k < 4; k++) {
-    const void* end = std::memchr(fields[k], 0, kTextField);
-    texts->text[k] = fields[k];
-    texts->length[k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
-  }
 }
 
 void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* poi) {
@@ -78,7 +58,12 @@ void VtpbNameBatch::Decode(uint32_t i, uint32_t start, uint32_t length, VtxbPoi*
 void VtpbNameBatch::GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* scratch, Texts* texts) {
   if (Kept(i, start, length, texts)) return;
   TreeDecode(handle_, tree_, start, length, scratch);
-  if (scratch) TextsOf(*scratch, texts);
+  const char* fields[4] = {scratch->name, scratch->phone, scratch->street, scratch->house};
+  for (int k = 0; k < 4; k++) {
+    const void* end = std::memchr(fields[k], 0, kTextField);
+    texts->text[k] = fields[k];
+    texts->length[k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
+  }
 }
 
 void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
@@ -86,7 +71,6 @@ void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint
   VtpbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
   pool.reserve(size_t{to - from} * 64);
   VtxbPoi poi;
-  char row[kMaxRow];
   for (uint32_t e = from; e < to; e++) {
     const uint32_t length = static_cast<uint32_t>(keys[e]);
     if (length == 0) continue;
@@ -98,14 +82,6 @@ void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint
       const size_t n = std::strlen(field);  // below kTextField
       pool.push_back(static_cast<char>(n));
       pool.append(field, n + 1);
-    }
-    if (rowOf_) {
-      Texts kept;
-      TextsOf(poi, &kept);
-      const size_t n = rowOf_(static_cast<uint32_t>(keys[e] >> 32), length, kept, row);
-      pool.push_back(static_cast<char>(n & 0xFF));
-      pool.push_back(static_cast<char>(n >> 8));
-      pool.append(row, n);
     }
   }
 }

@@ -15,20 +15,12 @@
 
 class VtpbNameBatch {
  public:
-  struct Texts;
-  // Writes the listing's line of a name record (at file offset start, of
-  // length bytes) to out (at most kMaxRow characters) and gives its length;
-  // called on the look-ahead threads.
-  using RowOf = std::function<size_t(uint32_t start, uint32_t length, const Texts& texts, char* out)>;
-  static constexpr size_t kMaxRow = 1024;
-
   // A listing of count entries on handle, whose names tree decodes (loaded
   // before, and left as it is while the batch lives); recordOf(i) gives the
   // file offset and the byte budget of entry i's name record (a budget of 0:
   // none). It runs with read warnings held back.
-  // With rowOf, each record kept comes with its line.
   VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
-                std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf, RowOf rowOf = nullptr);
+                std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf);
 
   // What TreeDecode(handle, tree, start, length, poi) does, for entry i of
   // the listing.
@@ -44,27 +36,18 @@ class VtpbNameBatch {
   };
   void GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* scratch, Texts* texts);
 
-  // The texts and the line of entry i when its record was kept (with
-  // rowOf): true, else false and nothing is set.
-  bool GetRow(uint32_t i, uint32_t start, uint32_t length, Texts* texts, const char** row, size_t* rowLength);
-
   static constexpr uint32_t kChunk = 16384;
   // Entries per look-ahead thread at least: shorter listings use fewer.
   static constexpr uint32_t kMinPerThread = 1024;
 
  private:
   void LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
-  bool Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts, const char** row = nullptr,
-            size_t* rowLength = nullptr);
-  // The texts of poi where they lie.
-  static void TextsOf(VtxbPoi& poi, Texts* texts);
+  bool Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts);
 
   VtpbHandle* handle_;
   const VtpbStrIdxTab* tree_;
   int threads_;
-  RowOf rowOf_;
   // Per kept entry: name, phone, street and house number, each a byte of
-  // its length, its characters and a NUL; with rowOf, then two bytes of the
-  // line's length and the line.
+  // its length, its characters and a NUL.
   LookAheadList list_;
 };

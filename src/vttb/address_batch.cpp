@@ -42,17 +42,15 @@ int ThreadsFor(VttbHandle* handle, uint32_t count) {
 
 }  // namespace
 
-VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf,
-                                   RowOf rowOf)
+VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf)
     : handle_(handle),
       threads_(ThreadsFor(handle, count)),
-      rowOf_(std::move(rowOf)),
       list_(handle ? count : 0, kChunk, threads_, [poiNrOf](uint32_t i) { return uint64_t{poiNrOf(i)}; },
             [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
               LookUp(thread, keys, from, to, pool, at);
             }) {}
 
-bool VttbAddressBatch::Kept(uint32_t i, uint32_t poiNr, Texts* texts, const char** row, size_t* rowLength) {
+bool VttbAddressBatch::Kept(uint32_t i, uint32_t poiNr, Texts* texts) {
   const char* from = list_.Kept(i, poiNr);
   if (!from) return false;
   const uint8_t valid = static_cast<uint8_t>(*from++);
@@ -66,15 +64,7 @@ bool VttbAddressBatch::Kept(uint32_t i, uint32_t poiNr, Texts* texts, const char
       from += length + 1;
     }
   }
-  if (row && rowOf_) {
-    *rowLength = static_cast<uint8_t>(from[0]) | static_cast<size_t>(static_cast<uint8_t>(from[1])) << 8;
-    *row = from + 2;
-  }
   return true;
-}
-
-bool VttbAddressBatch::GetRow(uint32_t i, uint32_t poiNr, Texts* texts, const char** row, size_t* rowLength) {
-  return rowOf_ && Kept(i, poiNr, texts, row, rowLength);
 }
 
 void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
@@ -97,23 +87,19 @@ void VttbAddressBatch::GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi) {
   }
 }
 
-void VttbAddressBatch::TextsOf(VtxbPoi& poi, Texts* texts) {
+void VttbAddressBatch::GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Texts* texts) {
+  if (Kept(i, poiNr, texts)) return;
+  VttbGetPoi(handle_, poiNr, scratch);
   for (int j = 0; j < 3; j++) {
     char* fields[6];
-    AddressTexts(&poi, j, fields);
-    texts->valid[j] = poi.addrValid[j] != 0;
+    AddressTexts(scratch, j, fields);
+    texts->valid[j] = scratch->addrValid[j] != 0;
     for (int k = 0; k < 6; k++) {
       texts->text[j][k] = fields[k];
       const void* end = std::memchr(fields[k], 0, kTextField);
       texts->length[j][k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
     }
   }
-}
-
-void VttbAddressBatch::GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Texts* texts) {
-  if (Kept(i, poiNr, texts)) return;
-  VttbGetPoi(handle_, poiNr, scratch);
-  if (scratch) TextsOf(*scratch, texts);
 }
 
 void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool,
@@ -129,7 +115,6 @@ void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from,
   pool.reserve(size_t{to - from} * 128);  // a typical address and then some: grown rarely
   const size_t maxPool = kMaxPool / static_cast<size_t>(threads_ > 0 ? threads_ : 1);
   VtxbPoi poi;
-  char row[kMaxRow];
   for (const uint64_t job : jobs) {
     if (pool.size() > maxPool) break;  // the rest is looked up in its turn
     const uint32_t entry = static_cast<uint32_t>(job);
@@ -149,14 +134,6 @@ void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from,
         pool.push_back(static_cast<char>(length));
         pool.append(t, length + 1);
       }
-    }
-    if (rowOf_) {
-      Texts kept;
-      TextsOf(poi, &kept);
-      const size_t length = rowOf_(static_cast<uint32_t>(poiNrs[entry]), kept, row);
-      pool.push_back(static_cast<char>(length & 0xFF));
-      pool.push_back(static_cast<char>(length >> 8));
-      pool.append(row, length);
     }
   }
 }

@@ -18,17 +18,9 @@
 
 class VttbAddressBatch {
  public:
-  struct Texts;
-  // Writes the listing's line of an address to out (at most kMaxRow
-  // characters) and gives its length; called on the look-ahead threads.
-  using RowOf = std::function<size_t(uint32_t poiNr, const Texts& texts, char* out)>;
-  static constexpr size_t kMaxRow = 2048;
-
   // A listing of count entries; poiNrOf(i) reads the POI number of entry i
-  // (it runs with read warnings held back). With rowOf, each address kept
-  // comes with its line.
-  VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf,
-                   RowOf rowOf = nullptr);
+  // (it runs with read warnings held back).
+  VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf);
 
   // What VttbGetPoi(handle, poiNr, poi) does, for entry i of the listing.
   void GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi);
@@ -45,10 +37,6 @@ class VttbAddressBatch {
   };
   void GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Texts* texts);
 
-  // The texts and the line of entry i when its address was kept (with
-  // rowOf): true, else false and nothing is set.
-  bool GetRow(uint32_t i, uint32_t poiNr, Texts* texts, const char** row, size_t* rowLength);
-
   // Entries looked up ahead at a time: enough for the lookups of a chunk to
   // lie close together in the tables, few enough to keep memory small.
   static constexpr uint32_t kChunk = 16384;
@@ -59,16 +47,12 @@ class VttbAddressBatch {
 
  private:
   void LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool, uint32_t* at);
-  bool Kept(uint32_t i, uint32_t poiNr, Texts* texts, const char** row = nullptr, size_t* rowLength = nullptr);
-  // The texts of poi where they lie.
-  static void TextsOf(VtxbPoi& poi, Texts* texts);
+  bool Kept(uint32_t i, uint32_t poiNr, Texts* texts);
 
   VttbHandle* handle_;
   int threads_;
-  RowOf rowOf_;
   // Entries by their POI numbers. Per kept entry: a byte of valid address
   // blocks (bit j for block j), then the six texts of every valid block,
-  // each a byte of its length, its characters and a NUL; with rowOf, then
-  // two bytes of the line's length and the line.
+  // each a byte of its length, its characters and a NUL.
   LookAheadList list_;
 };
