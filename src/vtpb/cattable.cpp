@@ -2,17 +2,32 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "access/alloc.h"
 #include "access/reads.h"
 #include "vtpb/catdump.h"
 #include "vtpb/packed_fields.h"
+#include "platform/platform.h"
 
 VtpbCatTable gCatTable = {0, nullptr, 0, 0, nullptr, 0, 0};
 
 namespace {
 
 constexpr int32_t kFirstRefCapacity = 50;
+
+// Gives the list room for capacity references (more than it holds); false
+// when there is no memory for them. A national file's million references
+// fill 8 MB, which large pages take in a few faults instead of thousands.
+bool GrowRefs(VtpbCatTable* t, uint64_t capacity) {
+  auto* grown = static_cast<VtpbData1Ref*>(PlatAllocLarge(static_cast<size_t>(capacity) * sizeof(VtpbData1Ref)));
+  if (!grown) return false;
+  if (t->refCount > 0) std::memcpy(grown, t->refs, static_cast<size_t>(t->refCount) * sizeof(VtpbData1Ref));
+  PlatFreeLarge(t->refs);
+  t->refs = grown;
+  t->refCapacity = static_cast<int32_t>(capacity);
+  return true;
+}
 
 // Appends a reference; false when the list cannot grow. The list grows
 // geometrically so that a national file's million references cost a few
@@ -22,14 +37,25 @@ bool AppendRef(VtpbCatTable* t, uint32_t offset, uint64_t limit) {
     uint64_t want = t->refCapacity == 0 ? kFirstRefCapacity : static_cast<uint64_t>(t->refCapacity) * 2;
     if (want > limit) want = limit;
     if (want > INT32_MAX) want = INT32_MAX;
-    if (want <= static_cast<uint64_t>(t->refCapacity)) return false;
-    void* grown = std::realloc(t->refs, static_cast<size_t>(want) * sizeof(VtpbData1Ref));
-    if (!grown) return false;
-    t->refs = static_cast<VtpbData1Ref*>(grown);
-    t->refCapacity = static_cast<int32_t>(want);
+    if (want <= static_cast<uint64_t>(t->refCapacity) || !GrowRefs(t, want)) return false;
   }
   t->refs[t->refCount++] = VtpbData1Ref{offset, 0};
   return true;
+}
+
+// How many references sub-table 4 of the categories can give at most: the
+// fields that lie in the file and one that runs past its end (a field
+// beyond it reads as 0, which is not collected).
+uint64_t MostRefs(const VtpbHandle* handle, const VtpbCatTable* catTable, uint32_t poiData) {
+  uint64_t most = 0;
+  for (int32_t i = 0; i < catTable->count; i++) {
+    const VtpbCatDesc& d = catTable->descs[i];
+    if (d.Bits4 == 0 || d.Bits4 > 32) continue;
+    const uint64_t base = static_cast<uint64_t>(poiData) + d.Off4;
+    const uint64_t inFile = handle->fileSize > base ? (handle->fileSize - base) * 8 / d.Bits4 + 1 : 0;
+    most += inFile < d.nObj4 ? inFile : d.nObj4;
+  }
+  return most;
 }
 
 }  // namespace
@@ -37,7 +63,7 @@ bool AppendRef(VtpbCatTable* t, uint32_t offset, uint64_t limit) {
 void VtpbFreeCatTable(VtpbCatTable* catTable) {
   if (!catTable) return;
   std::free(catTable->descs);
-  std::free(catTable->refs);
+  PlatFreeLarge(catTable->refs);
   *catTable = VtpbCatTable{0, nullptr, 0, 0, nullptr, 0, 0};
 }
 
@@ -72,7 +98,7 @@ int ReadCatTable(VtpbHandle* handle, VtpbCatTable* catTable) {
 
 int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
   if (!catTable) return 1;
-  std::free(catTable->refs);
+  PlatFreeLarge(catTable->refs);
   catTable->refs = nullptr;
   catTable->refCount = 0;
   catTable->refCapacity = 0;
@@ -80,6 +106,9 @@ int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {
   // A stored reference takes at least one bit of the file.
   const uint64_t limit = handle->fileSize * 8;
   const uint32_t poiData = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  // Room for all of them at once where that is not beyond the limits.
+  const uint64_t most = MostRefs(handle, catTable, poiData);
+  if (most > kFirstRefCapacity && most <= limit && most <= INT32_MAX) GrowRefs(catTable, most);
   bool full = false;
   PackedFieldReader reader;
   for (int32_t i = 0; i < catTable->count && !full; i++) {
