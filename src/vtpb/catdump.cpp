@@ -43,6 +43,40 @@ uint32_t ReadRef(int fd, CacheSlot* slot, uint32_t base, uint32_t width, uint32_
   return v;
 }
 
+// The references that a look-ahead reads, in blocks of the file: what
+// ReadRef gives, for a walk that asks for rising numbers, without
+// bringing the references' bytes into the blocks kept in memory (no one
+// else reads them at random).
+class RefBlocks {
+ public:
+  uint32_t Get(int fd, CacheSlot* slot, uint32_t base, uint32_t width, uint32_t k, uint32_t count) {
+    if (width == 0 || width > 32) return ReadRef(fd, slot, base, width, k);
+    if (base != base_ || width != width_ || k < first_) {
+      base_ = base;
+      width_ = width;
+      first_ = got_ = 0;
+      end_ = 0xFFFFFFFFu;
+    }
+    if (k >= end_) return ReadRef(fd, slot, base, width, k);  // beyond the file
+    if (k - first_ >= got_) {
+      const uint32_t want = count - k < PackedFieldReader::kBlockFields ? count - k : PackedFieldReader::kBlockFields;
+      first_ = k;
+      got_ = reader_.Read(fd, base, width, k, want);
+      if (got_ < want) end_ = k + got_;
+      if (got_ == 0) return ReadRef(fd, slot, base, width, k);
+    }
+    return reader_.Values()[k - first_];
+  }
+
+ private:
+  PackedFieldReader reader_;
+  uint32_t base_ = 0;
+  uint32_t width_ = 0;
+  uint32_t first_ = 0;
+  uint32_t got_ = 0;
+  uint32_t end_ = 0xFFFFFFFFu;  // fields from here on are not wholly in the file
+};
+
 // The references of sub-tables 3 (type 3) or 4 of the categories, counted
 // as one listing: the sub-table of category i holds its entries first[i] to
 // first[i + 1] - 1.
@@ -65,6 +99,7 @@ struct RefListing {
 struct CatLookAhead {
   RefListing refs[2];  // type 3, type 4
   CacheSlot slot;      // the window of the references read ahead
+  RefBlocks blocks[2];
   size_t cursor[2] = {0, 0};
   int32_t hint = 0;
   std::unique_ptr<VttbAddressBatch> addresses;
@@ -423,7 +458,9 @@ std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable
     uint32_t k = 0;
     a->refs[type - 3].Locate(g, &a->cursor[type - 3], &k);
     const VtpbCatDesc& d = catTable->descs[a->cursor[type - 3]];
-    return type == 3 ? ReadRef(fd, &a->slot, t + d.Off3, d.Bits3, k) : ReadRef(fd, &a->slot, t + d.Off4, d.Bits4, k);
+    RefBlocks& blocks = a->blocks[type - 3];
+    return type == 3 ? blocks.Get(fd, &a->slot, t + d.Off3, d.Bits3, k, d.nObj3)
+                     : blocks.Get(fd, &a->slot, t + d.Off4, d.Bits4, k, d.nObj4);
   };
   a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }));
   a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
@@ -453,10 +490,11 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
   const uint32_t data1 = handle ? VtxbTabAddr(handle->tabs, kVtpbData1) : 0;
   CacheSlot* slot = &gRefSlot;
   int32_t hint = 0;
+  RefBlocks blocks;
   VttbAddressBatch addresses(type == 3 ? tab : nullptr, n,
-                             [=](uint32_t k) { return ReadRef(fd, slot, base, width, k); });
+                             [&](uint32_t k) { return blocks.Get(fd, slot, base, width, k, n); });
   VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
-    const uint32_t v = ReadRef(fd, slot, base, width, k) - 1;
+    const uint32_t v = blocks.Get(fd, slot, base, width, k, n) - 1;
     const int32_t len = Data1LengthNear(&gCatTable, v, &hint);
     *start = data1 + v;
     *length = len > 0 ? static_cast<uint32_t>(len) : 0;
