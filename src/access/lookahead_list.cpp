@@ -53,18 +53,24 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
   if (i >= count_) return nullptr;
   Chunk* c = &chunks_[current_];
   if (!c->Holds(i)) {
-    Chunk& other = chunks_[current_ ^ 1];
-    if (other.Holds(i)) {
-      current_ ^= 1;
-      c = &other;
+    int at = -1;
+    for (int k = 1; k < kChunks && at < 0; k++) {
+      if (chunks_[(current_ + k) % kChunks].Holds(i)) at = (current_ + k) % kChunks;
+    }
+    if (at >= 0) {
+      current_ = at;
+      c = &chunks_[at];
     } else {
       Start(*c, i);
     }
     c->latch.Wait();
-    // The next chunk is looked up while this one is printed.
-    const uint32_t next = c->first + c->n;
-    Chunk& after = chunks_[current_ ^ 1];
-    if (threads_ > 0 && next < count_ && !after.Holds(next)) Start(after, next);
+    // The chunks after it are looked up while it is printed.
+    uint32_t next = c->first + c->n;
+    for (int k = 1; k < kChunks && threads_ > 0 && next < count_; k++) {
+      Chunk& after = chunks_[(current_ + k) % kChunks];
+      if (!after.Holds(next)) Start(after, next);
+      next = after.first + after.n;
+    }
   }
   const uint32_t e = i - c->first;
   if (c->keys[e] != key || c->at[e] == kNotKept) return nullptr;

@@ -1,6 +1,6 @@
 // The entries of a listing looked up ahead, a chunk at a time. With
-// look-ahead threads, each chunk is split among them and the next chunk is
-// looked up while the listing prints the one before; without, a chunk is
+// look-ahead threads, each chunk is split among them and the next three
+// chunks are looked up while the listing prints one; without, a chunk is
 // looked up on the listing's thread when the listing reaches it. Answers are
 // kept as texts in pools, one per thread.
 #pragma once
@@ -58,6 +58,8 @@ class LookAheadList {
   int threads_;
   KeyOf keyOf_;
   LookUp lookUp_;
-  Chunk chunks_[2];
+  // The chunk printed and the ones looked up ahead of it, in turn.
+  static constexpr int kChunks = 4;
+  Chunk chunks_[kChunks];
   int current_ = 0;
 };

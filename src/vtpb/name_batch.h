@@ -36,7 +36,7 @@ class VtpbNameBatch {
   };
   void GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPoi* scratch, Texts* texts);
 
-  static constexpr uint32_t kChunk = 16384;
+  static constexpr uint32_t kChunk = 8192;
   // Entries per look-ahead thread at least: shorter listings use fewer.
   static constexpr uint32_t kMinPerThread = 1024;
 

@@ -39,7 +39,7 @@ class VttbAddressBatch {
 
   // Entries looked up ahead at a time: enough for the lookups of a chunk to
   // lie close together in the tables, few enough to keep memory small.
-  static constexpr uint32_t kChunk = 16384;
+  static constexpr uint32_t kChunk = 8192;
   // Texts kept at most per chunk, however long the file's names are.
   static constexpr size_t kMaxPool = size_t{16} << 20;
   // Entries per look-ahead thread at least: shorter listings use fewer.
