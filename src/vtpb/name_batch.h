@@ -1,5 +1,5 @@
 // Name records of a listing, decoded ahead of it on the look-ahead threads
-// (a chunk at a time, while the listing prints the chunk before) and given
+// (a chunk at a time, while the listing prints an earlier chunk) and given
 // out in the listing's order. A record whose decoding had a warning is not
 // kept: it is decoded again in its turn, so that everything printed comes
 // out as and where it always did.

@@ -2,7 +2,7 @@
 // POIs lie on streets all over the address file; looked up one after the
 // other, each costs a dozen reads at random places. Looked up ahead in
 // street order, a chunk of the listing at a time (on the look-ahead threads
-// where there are any, while the listing prints the chunk before),
+// where there are any, while the listing prints an earlier chunk),
 // neighbouring lookups share their parts of the tables. The addresses are
 // given out in the listing's order, and a lookup that had a warning or
 // message is not kept: it is made again in its turn, so that everything
