@@ -3,6 +3,7 @@
 #include "access/alloc.h"
 #include "access/open_file.h"
 #include "access/reads.h"
+#include "access/second_handle.h"
 #include "vtpb/strtree.h"
 #include "vtpb/vtpb.h"
 
@@ -28,22 +29,12 @@ VtpbHandle* VtpbLookAheadHandle(VtpbHandle* handle, int i) {
   if (!handle || i < 1 || i > kMaxLookAheadThreads) return nullptr;
   VtpbHandle*& copy = handle->lookAhead[i - 1];
   if (copy) return copy;
-  auto* h = static_cast<VtpbHandle*>(std::calloc(1, sizeof(VtpbHandle)));
+  VtpbHandle* h = OpenSecondHandle(handle);
   if (!h) return nullptr;
-  if (!OpenSecondCachedFile(handle->fileName, handle->cache, handle->fileSize, &h->fd, &h->cache)) {
-    std::free(h);
-    return nullptr;
-  }
-  h->fileSize = handle->fileSize;
-  h->out = handle->out;
-  h->header = handle->header;
-  h->header.subName = nullptr;
   h->lon0 = handle->lon0;
   h->lat0 = handle->lat0;
   h->double6 = handle->double6;
   h->refLat = handle->refLat;
-  h->fileName = DupText(handle->fileName);
-  h->tabs = VtxbTabListCopy(handle->tabs);
   if (!h->fileName || !h->tabs) {
     VTPB_Close(h);
     return nullptr;

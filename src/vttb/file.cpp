@@ -6,6 +6,7 @@
 #include "access/open_file.h"
 #include "vttb/lookup.h"
 #include "access/reads.h"
+#include "access/second_handle.h"
 #include "vttb/vttb.h"
 
 // Discovery hands over names such as "WCE_A.TAB": the extension test ignores
@@ -40,18 +41,8 @@ VttbHandle* VttbLookAheadHandle(VttbHandle* handle, int i) {
   if (!handle || i < 1 || i > kMaxLookAheadThreads) return nullptr;
   VttbHandle*& copy = handle->lookAhead[i - 1];
   if (copy) return copy;
-  auto* h = static_cast<VttbHandle*>(std::calloc(1, sizeof(VttbHandle)));
+  VttbHandle* h = OpenSecondHandle(handle);
   if (!h) return nullptr;
-  if (!OpenSecondCachedFile(handle->fileName, handle->cache, handle->fileSize, &h->fd, &h->cache)) {
-    std::free(h);
-    return nullptr;
-  }
-  h->fileSize = handle->fileSize;
-  h->out = handle->out;
-  h->header = handle->header;
-  h->header.subName = nullptr;
-  h->fileName = DupText(handle->fileName);
-  h->tabs = VtxbTabListCopy(handle->tabs);
   if (!h->fileName || !h->tabs) {
     VTTB_Close(h);
     return nullptr;

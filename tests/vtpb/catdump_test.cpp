@@ -379,12 +379,10 @@ TEST(PrintCatData, NameReferencesFrom32768BytesOnGetNoHexRows) {
   }
 }
 
-TEST(PrintCatTable, ReferencesLookedUpAheadPrintAsInTurn) {
-  // Two categories of 1500 POIs whose address references (POIs 1 and 2,
-  // one beyond the TAB file, none) and name references (the three records,
-  // none) take turns: looked up ahead on three threads, as one listing over
-  // both categories, the section and its messages come out as on the
-  // listing's thread alone.
+// Street 0 Hauptstrasse (Strasse): POI 1 in Bergdorf 12345, then POI 2
+// where the detailed entry says Talheim 67890; street 1 Ring, no type: POI
+// 2 in Bergdorf 12345.
+writer::TabFile TwoStreets() {
   writer::TabFile town;
   town.cities = {"Bergdorf", "Talheim"};
   town.plzs = {"12345", "67890"};
@@ -393,8 +391,17 @@ TEST(PrintCatTable, ReferencesLookedUpAheadPrintAsInTurn) {
   town.streets = {TabStreetOf("Hauptstrasse", 0, {writer::PoiItem(1), writer::ContextItem(1), writer::PoiItem(2)}, 0),
                   TabStreetOf("Ring", 0, {writer::PoiItem(2)})};
   town.pois = {{{0}}, {{0, 1}}};
+  return town;
+}
+
+TEST(PrintCatTable, ReferencesLookedUpAheadPrintAsInTurn) {
+  // Two categories of 1500 POIs whose address references (POIs 1 and 2,
+  // one beyond the TAB file, none) and name references (the three records,
+  // none) take turns: looked up ahead on three threads, as one listing over
+  // both categories, the section and its messages come out as on the
+  // listing's thread alone.
   TempDir tabDir;
-  TabPtr tab = OpenTab(tabDir, town);
+  TabPtr tab = OpenTab(tabDir, TwoStreets());
   ASSERT_NE(tab, nullptr);
   writer::PoiFileDesc d = TextsFixture();
   const uint32_t nameRefs[] = {1, 19, 31, 0};
@@ -421,19 +428,8 @@ TEST(PrintCatTable, ReferencesLookedUpAheadPrintAsInTurn) {
 }
 
 TEST(PrintCatData, AddressReferencesShowTheStreetsOfThePoiInTheTabFile) {
-  // Street 0 Hauptstrasse (Strasse): POI 1 in Bergdorf 12345, then POI 2
-  // where the detailed entry says Talheim 67890; street 1 Ring, no type:
-  // POI 2 in Bergdorf 12345.
-  writer::TabFile town;
-  town.cities = {"Bergdorf", "Talheim"};
-  town.plzs = {"12345", "67890"};
-  town.cityPlz = {{0, 0, 0, 0}, {1, 0, 1, 0}};
-  town.types = {"Strasse"};
-  town.streets = {TabStreetOf("Hauptstrasse", 0, {writer::PoiItem(1), writer::ContextItem(1), writer::PoiItem(2)}, 0),
-                  TabStreetOf("Ring", 0, {writer::PoiItem(2)})};
-  town.pois = {{{0}}, {{0, 1}}};
   TempDir tabDir;
-  TabPtr tab = OpenTab(tabDir, town);
+  TabPtr tab = OpenTab(tabDir, TwoStreets());
   ASSERT_NE(tab, nullptr);
 
   writer::PoiFileDesc d = TextsFixture();
