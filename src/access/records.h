@@ -5,6 +5,14 @@
 
 constexpr int kTextField = 64;
 
+// Characters of the text in a field of kTextField bytes: up to its NUL, or
+// the whole field when it has none.
+inline uint32_t VtxbFieldLength(const char* field) {
+  uint32_t n = 0;
+  while (n < static_cast<uint32_t>(kTextField) && field[n]) n++;
+  return n;
+}
+
 struct VtxbPoi {
   char name[kTextField];
   char phone[kTextField];

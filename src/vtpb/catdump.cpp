@@ -77,6 +77,15 @@ class RefBlocks {
   uint32_t end_ = 0xFFFFFFFFu;  // fields from here on are not wholly in the file
 };
 
+// Where the name record of name reference ref lies in the file and how long
+// it is (0: not in the reference list), found from *hint on.
+void NameRecordOf(uint32_t data1, uint32_t ref, int32_t* hint, uint32_t* start, uint32_t* length) {
+  const uint32_t v = ref - 1;
+  const int32_t len = Data1LengthNear(&gCatTable, v, hint);
+  *start = data1 + v;
+  *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+}
+
 // The references of sub-tables 3 (type 3) or 4 of the categories, counted
 // as one listing: the sub-table of category i holds its entries first[i] to
 // first[i + 1] - 1.
@@ -465,10 +474,7 @@ std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable
   a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }));
   a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
                                    [a, reference, data1](uint32_t g, uint32_t* start, uint32_t* length) {
-                                     const uint32_t v = reference(4, g) - 1;
-                                     const int32_t len = Data1LengthNear(&gCatTable, v, &a->hint);
-                                     *start = data1 + v;
-                                     *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+                                     NameRecordOf(data1, reference(4, g), &a->hint, start, length);
                                    }));
   return ahead;
 }
@@ -494,10 +500,7 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
   VttbAddressBatch addresses(type == 3 ? tab : nullptr, n,
                              [&](uint32_t k) { return blocks.Get(fd, slot, base, width, k, n); });
   VtpbNameBatch names(type == 4 ? handle : nullptr, &gStrIdxTab, n, [&](uint32_t k, uint32_t* start, uint32_t* length) {
-    const uint32_t v = blocks.Get(fd, slot, base, width, k, n) - 1;
-    const int32_t len = Data1LengthNear(&gCatTable, v, &hint);
-    *start = data1 + v;
-    *length = len > 0 ? static_cast<uint32_t>(len) : 0;
+    NameRecordOf(data1, blocks.Get(fd, slot, base, width, k, n), &hint, start, length);
   });
   PrintSubTable(handle, type, desc, from, to, mins, maxs, columns, &addresses, &names, 0);
 }

@@ -60,9 +60,8 @@ void VtpbNameBatch::GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPo
   TreeDecode(handle_, tree_, start, length, scratch);
   const char* fields[4] = {scratch->name, scratch->phone, scratch->street, scratch->house};
   for (int k = 0; k < 4; k++) {
-    const void* end = std::memchr(fields[k], 0, kTextField);
     texts->text[k] = fields[k];
-    texts->length[k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
+    texts->length[k] = VtxbFieldLength(fields[k]);
   }
 }
 

@@ -96,8 +96,7 @@ void VttbAddressBatch::GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Te
     texts->valid[j] = scratch->addrValid[j] != 0;
     for (int k = 0; k < 6; k++) {
       texts->text[j][k] = fields[k];
-      const void* end = std::memchr(fields[k], 0, kTextField);
-      texts->length[j][k] = end ? static_cast<uint32_t>(static_cast<const char*>(end) - fields[k]) : kTextField;
+      texts->length[j][k] = VtxbFieldLength(fields[k]);
     }
   }
 }
