@@ -235,7 +235,13 @@ int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, ui
   DecodeState st{handle, *handle->fragments, tree, VtxbTabAddr(handle->tabs, kVtpbStringTable)};
   uint32_t cur = 0;
   uint64_t p = 0;
-  while (p < budget && st.Open()) {
+  // A record decoded ahead of its turn, with warnings held back, is decoded
+  // again in its turn once it had one: the decoding ahead stops there, so
+  // that a hostile record of thousands of unreadable fragments costs its
+  // time once, in its turn, where its warnings are printed.
+  const uint64_t complaints = gReadComplaints;
+  auto ahead = [&] { return gQuietReads == 0 || gReadComplaints == complaints; };
+  while (p < budget && st.Open() && ahead()) {
     const uint32_t byteAddr = start + static_cast<uint32_t>(p >> 3);
     const uint32_t bitNo = static_cast<uint32_t>(p & 7);
     bool held = bitSlot && CacheHolds(bitSlot, byteAddr);

@@ -70,7 +70,9 @@ int SetParent(VtpbStrIdxTab* tree, uint32_t node, uint16_t parent, uint32_t dept
 
 // Decodes the name record at file offset start with at most length * 8 bits
 // into name, phone, street and house of poi (each at most 63 characters).
-// Returns 1. Not re-entrant: the decoded text lives in one buffer per thread.
+// Returns 1. While read warnings are held back (a decoding ahead of its
+// turn), it stops at the first one: such a record is decoded again in its
+// turn. Not re-entrant: the decoded text lives in one buffer per thread.
 // Threads that decode at once each need a handle of their own (the handle's
 // windows and kept fragments change as it decodes); the tree is only read.
 int TreeDecode(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t start, uint32_t length, VtxbPoi* poi);
