@@ -102,6 +102,30 @@ void Forget(Block* b) {
   b->file = nullptr;
 }
 
+// The blocks' slabs are made, and their pages faulted in, by the thread
+// that is about to need one, before it takes gLock: made under the lock,
+// a slab's first touch (slow where memory comes from a hypervisor) would
+// hold up every thread that reads. One slab is made ahead at a time.
+constexpr size_t kMaxSlabs = kMaxBlocks / kSlabBlocks;
+std::atomic<size_t> gTaken{0};      // blocks taken from the slabs (gBlocks.size())
+std::atomic<size_t> gSlabsMade{0};  // slabs made or being made
+std::vector<std::unique_ptr<Slab>> gSpare;  // made, not in use yet; under gLock
+
+void MakeSpareSlab() {
+  size_t made = gSlabsMade.load(std::memory_order_relaxed);
+  if (made >= kMaxSlabs || made * kSlabBlocks > gTaken.load(std::memory_order_relaxed) + kSlabBlocks / 2) return;
+  if (!gSlabsMade.compare_exchange_strong(made, made + 1)) return;  // another thread makes it
+  std::unique_ptr<Slab> slab(new Slab);
+  if (!slab->bytes) {
+    gSlabsMade--;
+    return;
+  }
+  volatile uint8_t* touch = slab->bytes;
+  for (size_t at = 0; at < kSlabBlocks * kBlockSize; at += 4096) touch[at] = 0;
+  std::lock_guard<std::mutex> lock(gLock);
+  gSpare.push_back(std::move(slab));
+}
+
 // A block to read into, under gLock: a new one while there are fewer than
 // kMaxBlocks (and memory for them), else the ring's next while no look-ahead
 // task runs; null when there is none.
@@ -109,8 +133,16 @@ Block* FreeBlock() {
   if (gBlocks.size() < kMaxBlocks) {
     const size_t slot = gBlocks.size() % kSlabBlocks;
     if (slot == 0) {
-      std::unique_ptr<Slab> slab(new Slab);
-      if (slab->bytes) {
+      std::unique_ptr<Slab> slab;
+      if (!gSpare.empty()) {
+        slab = std::move(gSpare.back());
+        gSpare.pop_back();
+      } else if (gSlabsMade.load() < kMaxSlabs) {
+        gSlabsMade++;
+        slab.reset(new Slab);
+        if (!slab->bytes) gSlabsMade--;
+      }
+      if (slab && slab->bytes) {
         gSlabs.push_back(std::move(slab));
         gBlockLists.emplace_back(new Block[kSlabBlocks]);
       }
@@ -119,6 +151,7 @@ Block* FreeBlock() {
       Block* b = &gBlockLists.back()[slot];
       b->data = gSlabs.back()->bytes + slot * kBlockSize;  // left unset: it is read into
       gBlocks.push_back(b);
+      gTaken.store(gBlocks.size(), std::memory_order_relaxed);
       return b;
     }
     if (gBlocks.empty()) return nullptr;
@@ -142,49 +175,43 @@ void Publish(FileBlocks& f, Block* b, uint32_t index, uint32_t len) {
 // are not in memory yet come along while new blocks are free, so that a
 // walk through a file costs a read per run of blocks, not per block.
 constexpr uint32_t kRunBlocks = 8;
-std::vector<uint8_t> gRun;  // under gLock
+// Per thread: the run it reads. The file is read without holding gLock, so
+// that one thread's read holds up no other; only taking blocks for what was
+// read, and copying it there, takes the lock.
+thread_local std::vector<uint8_t> tRun;
 
 // Block index of the file, read when it is not in memory; null when the
-// read fails or finds nothing, or when there is no block to read into.
+// read fails or finds nothing, or when there is no block to keep it in.
 Block* Load(FileBlocks& f, int fd, uint32_t index, bool* failed) {
   Block* b = f.byIndex[index].load(std::memory_order_acquire);
   if (b) return b;
-  std::lock_guard<std::mutex> lock(gLock);
-  b = f.byIndex[index].load(std::memory_order_relaxed);  // read in meanwhile
-  if (b) return b;
   uint32_t run = 1;
-  while (run < kRunBlocks && index + run < f.blocks && gBlocks.size() + run < kMaxBlocks &&
+  while (run < kRunBlocks && index + run < f.blocks && gTaken.load(std::memory_order_relaxed) + run < kMaxBlocks &&
          !f.byIndex[index + run].load(std::memory_order_relaxed)) {
     run++;
   }
-  b = FreeBlock();
-  if (!b) {  // no block free: read directly
-    *failed = false;
-    return nullptr;
-  }
-  if (run == 1) {
-    long n = ReadAddr(fd, index << kBlockShift, b->data, kBlockSize);
-    if (n <= 0) {
-      *failed = n < 0;
-      return nullptr;
-    }
-    Publish(f, b, index, static_cast<uint32_t>(n));
-    return b;
-  }
-  gRun.resize(size_t{kRunBlocks} * kBlockSize);
-  long n = ReadAddr(fd, index << kBlockShift, gRun.data(), run * kBlockSize);
+  MakeSpareSlab();
+  tRun.resize(size_t{kRunBlocks} * kBlockSize);
+  const long n = ReadAddr(fd, index << kBlockShift, tRun.data(), run * kBlockSize);
   if (n <= 0) {
     *failed = n < 0;
     return nullptr;
   }
   const uint32_t got = static_cast<uint32_t>(n);
-  Block* first = b;
+  std::lock_guard<std::mutex> lock(gLock);
+  *failed = false;  // without a block, the caller reads directly
+  // A block another thread read in meanwhile is kept as it is (and the
+  // run with it: that thread reads around here too).
+  if (Block* have = f.byIndex[index].load(std::memory_order_relaxed)) return have;
+  Block* first = nullptr;
   for (uint32_t j = 0; j < run && j * kBlockSize < got; j++) {
-    Block* to = j == 0 ? first : FreeBlock();
+    if (j > 0 && f.byIndex[index + j].load(std::memory_order_relaxed)) continue;
+    Block* to = FreeBlock();
     if (!to) break;
     const uint32_t len = got - j * kBlockSize < kBlockSize ? got - j * kBlockSize : kBlockSize;
-    std::memcpy(to->data, gRun.data() + size_t{j} * kBlockSize, len);
+    std::memcpy(to->data, tRun.data() + size_t{j} * kBlockSize, len);
     Publish(f, to, index + j, len);
+    if (j == 0) first = to;
   }
   return first;
 }

@@ -1,5 +1,6 @@
 #include "access/lookahead_list.h"
 
+#include <new>
 #include <utility>
 
 #include "access/cache.h"
@@ -8,8 +9,16 @@ LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf 
     : count_(count),
       chunk_(chunk > 0 ? chunk : 1),
       threads_(threads < 0 ? 0 : threads > kMaxLookAheadThreads ? kMaxLookAheadThreads : threads),
+      run_(threads_ > 0 && kRun < chunk_ ? kRun : chunk_),
       keyOf_(std::move(keyOf)),
-      lookUp_(std::move(lookUp)) {}
+      lookUp_(std::move(lookUp)) {
+  const uint32_t runs = chunk_ / run_ + (chunk_ % run_ != 0);
+  for (Chunk& c : chunks_) {
+    c.pools = NewLineArray<Chunk::Pool>(runs);
+    c.done.reset(new std::atomic<bool>[runs]());
+    if (!c.pools) throw std::bad_alloc();
+  }
+}
 
 LookAheadList::~LookAheadList() {
   for (Chunk& c : chunks_) c.latch.Wait();
@@ -20,33 +29,52 @@ void LookAheadList::Start(Chunk& c, uint32_t first) {
   c.started = true;
   c.first = first;
   c.n = count_ - first < chunk_ ? count_ - first : chunk_;
+  c.runs = c.n / run_ + (c.n % run_ != 0);
   c.keys.resize(c.n);
   gQuietReads++;
   for (uint32_t e = 0; e < c.n; e++) c.keys[e] = keyOf_(first + e);
   c.at.assign(c.n, kNotKept);
+  for (uint32_t r = 0; r < c.runs; r++) {
+    c.pools[r].text.clear();
+    c.done[r].store(false, std::memory_order_relaxed);
+  }
   if (threads_ == 0) {
-    c.pool.assign(c.n, 0);
-    c.pools[0].text.clear();
     lookUp_(0, c.keys.data(), 0, c.n, c.pools[0].text, c.at.data());
+    c.done[0].store(true, std::memory_order_relaxed);
     gQuietReads--;
     return;
   }
   gQuietReads--;
-  c.pool.resize(c.n);
-  const uint64_t n = c.n;
-  const uint64_t parts = static_cast<uint64_t>(threads_);
+  c.nextRun.store(0, std::memory_order_relaxed);
   for (int t = 1; t <= threads_; t++) {
-    const uint32_t from = static_cast<uint32_t>(n * static_cast<uint64_t>(t - 1) / parts);
-    const uint32_t to = static_cast<uint32_t>(n * static_cast<uint64_t>(t) / parts);
-    for (uint32_t e = from; e < to; e++) c.pool[e] = static_cast<uint8_t>(t);
     c.latch.Add(1);
     Chunk* chunk = &c;
-    RunOnWorker(t - 1, [this, chunk, t, from, to] {
-      chunk->pools[t].text.clear();
-      lookUp_(t, chunk->keys.data(), from, to, chunk->pools[t].text, chunk->at.data());
+    RunOnWorker(t - 1, [this, chunk, t] {
+      TakeRuns(*chunk, t);
       chunk->latch.Done();
     });
   }
+}
+
+void LookAheadList::TakeRuns(Chunk& c, int thread) {
+  for (;;) {
+    const uint32_t r = c.nextRun.fetch_add(1, std::memory_order_relaxed);
+    if (r >= c.runs) return;
+    const uint32_t from = r * run_;
+    const uint32_t to = c.n - from < run_ ? c.n : from + run_;
+    lookUp_(thread, c.keys.data(), from, to, c.pools[r].text, c.at.data());
+    {
+      std::lock_guard<std::mutex> lock(c.doneMutex);
+      c.done[r].store(true, std::memory_order_release);
+    }
+    c.doneChanged.notify_all();
+  }
+}
+
+void LookAheadList::WaitForRun(Chunk& c, uint32_t r) {
+  if (c.done[r].load(std::memory_order_acquire)) return;
+  std::unique_lock<std::mutex> lock(c.doneMutex);
+  c.doneChanged.wait(lock, [&c, r] { return c.done[r].load(std::memory_order_acquire); });
 }
 
 const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
@@ -63,7 +91,6 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
     } else {
       Start(*c, i);
     }
-    c->latch.Wait();
     // The chunks after it are looked up while it is printed.
     uint32_t next = c->first + c->n;
     for (int k = 1; k < kChunks && threads_ > 0 && next < count_; k++) {
@@ -73,18 +100,24 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
     }
   }
   const uint32_t e = i - c->first;
+  const uint32_t r = e / run_;
+  WaitForRun(*c, r);
   if (c->keys[e] != key || c->at[e] == kNotKept) return nullptr;
-  const char* kept = c->pools[c->pool[e]].text.data() + c->at[e];
+  const std::string& pool = c->pools[r].text;
+  const char* kept = pool.data() + c->at[e];
 #if defined(__GNUC__)
-  // Answers were kept in the threads' order and are given out in the
-  // listing's: ask for one a few entries ahead early, so that its memory is
-  // at hand when its turn comes.
+  // Answers were kept in the order they were looked up in (street order for
+  // addresses) and are given out in the listing's: ask for one a few entries
+  // ahead early, so that its memory is at hand when its turn comes.
   constexpr uint32_t kAhead = 16;
-  if (e + kAhead < c->n && c->at[e + kAhead] != kNotKept) {
-    const char* ahead = c->pools[c->pool[e + kAhead]].text.data() + c->at[e + kAhead];
-    __builtin_prefetch(ahead);
-    __builtin_prefetch(ahead + 64);
-    __builtin_prefetch(ahead + 128);
+  const uint32_t ahead = e + kAhead;
+  const uint32_t aheadRun = ahead / run_;
+  if (ahead < c->n && (aheadRun == r || c->done[aheadRun].load(std::memory_order_acquire)) &&
+      c->at[ahead] != kNotKept) {
+    const char* text = c->pools[aheadRun].text.data() + c->at[ahead];
+    __builtin_prefetch(text);
+    __builtin_prefetch(text + 64);
+    __builtin_prefetch(text + 128);
   }
 #endif
   return kept;

@@ -1,11 +1,16 @@
 // The entries of a listing looked up ahead, a chunk at a time. With
-// look-ahead threads, each chunk is split among them and the next three
-// chunks are looked up while the listing prints one; without, a chunk is
-// looked up on the listing's thread when the listing reaches it. Answers are
-// kept as texts in pools, one per thread.
+// look-ahead threads, the threads take runs of a chunk's entries in turn and
+// the next three chunks are looked up while the listing prints one; the
+// listing waits only for the run that holds the entry it prints. Without,
+// a chunk is looked up on the listing's thread when the listing reaches it.
+// Answers are kept as texts in pools, one per run.
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +26,7 @@ class LookAheadList {
   // Looks up the entries from to to - 1 of a chunk (entry e by keys[e]) on
   // thread (0: the listing's, 1 to threads: look-ahead thread thread - 1),
   // setting at[e] to the place of its answer in pool, or leaving kNotKept.
-  // Each look-ahead thread takes an equal run of the chunk's entries.
+  // The pool is the run's own and empty.
   using LookUp = std::function<void(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
                                     uint32_t* at)>;
 
@@ -35,27 +40,41 @@ class LookAheadList {
   // The answer kept for entry i when it was looked up by key, else null.
   const char* Kept(uint32_t i, uint64_t key);
 
+  // Entries the look-ahead threads take at a time: a thread slowed down by
+  // the machine's other work holds up no more than its run, and the
+  // listing can print a run as soon as it is looked up.
+  static constexpr uint32_t kRun = 512;
+
  private:
   struct Chunk {
     bool started = false;
     uint32_t first = 0;
     uint32_t n = 0;
+    uint32_t runs = 0;
     std::vector<uint64_t> keys;
     std::vector<uint32_t> at;
-    std::vector<uint8_t> pool;  // per entry: the pool (thread) of its answer
-    // Each thread appends to its pool: each in a cache line of its own.
+    // Each run appends to its pool: each in a cache line of its own.
     struct alignas(kCacheLine) Pool {
       std::string text;
     };
-    Pool pools[kMaxLookAheadThreads + 1];
+    LineArray<Pool> pools;
+    alignas(kCacheLine) std::atomic<uint32_t> nextRun{0};
+    std::unique_ptr<std::atomic<bool>[]> done;  // per run
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
     LookAheadLatch latch;
     bool Holds(uint32_t i) const { return started && i >= first && i - first < n; }
   };
   void Start(Chunk& chunk, uint32_t first);
+  // Looks up runs of the chunk on look-ahead thread thread until none is left.
+  void TakeRuns(Chunk& chunk, int thread);
+  // Returns once run r of the chunk is looked up.
+  static void WaitForRun(Chunk& chunk, uint32_t r);
 
   uint32_t count_;
   uint32_t chunk_;
   int threads_;
+  uint32_t run_;  // entries per run: kRun with threads, else a whole chunk
   KeyOf keyOf_;
   LookUp lookUp_;
   // The chunk printed and the ones looked up ahead of it, in turn.

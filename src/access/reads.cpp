@@ -24,7 +24,10 @@ struct ReadAhead {
   uint32_t end = 0;
 };
 
-std::vector<std::unique_ptr<ReadAhead>> gReadAhead;
+// Per thread: only the thread that reads a descriptor unit by unit keeps
+// read-ahead for it (the look-ahead threads, whose descriptors are their
+// own, never do), and no thread resizes the list another one reads.
+thread_local std::vector<std::unique_ptr<ReadAhead>> gReadAhead;
 
 ReadAhead* ReadAheadFor(int fd) {
   if (fd >= static_cast<int>(gReadAhead.size())) gReadAhead.resize(static_cast<size_t>(fd) + 1);

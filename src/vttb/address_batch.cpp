@@ -112,7 +112,7 @@ void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from,
   }
   std::sort(jobs.begin(), jobs.end());
   pool.reserve(size_t{to - from} * 128);  // a typical address and then some: grown rarely
-  const size_t maxPool = kMaxPool / static_cast<size_t>(threads_ > 0 ? threads_ : 1);
+  const size_t maxPool = kMaxPool / kChunk * (to - from);  // the pool's share of a chunk's
   VtxbPoi poi;
   for (const uint64_t job : jobs) {
     if (pool.size() > maxPool) break;  // the rest is looked up in its turn

@@ -139,18 +139,8 @@ int VttbTypeText(VttbHandle* h, uint32_t typeRef, char* out, int outSize) {
 void VttbGetStreetCity(VttbHandle* h, uint32_t streetIdx, uint32_t poiNr, char* cityBrief, int cityBriefSize,
                        char* plzBrief, int plzBriefSize, char* cityDetail, int cityDetailSize, char* plzDetail,
                        int plzDetailSize) {
-  VttbStreet* street = VttbStreetData(h, streetIdx, poiNr);
-  if (!street) return;
-  bool found = false;
   uint32_t entry = 0;
-  for (uint32_t i = 0; i < street->count && !found; i++) {
-    if (street->pois[i].poiNr == poiNr) {
-      found = true;
-      entry = street->pois[i].cityPlz;
-    }
-  }
-  VttbStreetFree(street);
-  if (!found) return;
+  if (!VttbStreetPoiEntry(h, streetIdx, poiNr, &entry)) return;
   CopyItemName(h, 0, kVttbCityBrief, kVttbCityName, entry, cityBrief, cityBriefSize);
   CopyItemName(h, 1, kVttbCityDetail, kVttbCityName, entry, cityDetail, cityDetailSize);
   CopyItemName(h, 2, kVttbPlzBrief, kVttbPlzName, entry, plzBrief, plzBriefSize);

@@ -129,32 +129,74 @@ int VttbVerifyPOI(VttbHandle* h, uint32_t poiNr, uint32_t streetIdx) {
   return 0;
 }
 
-VttbStreet* VttbStreetData(VttbHandle* h, uint32_t s, uint32_t poiNr) {
+namespace {
+
+// Where the record of street s lies (its file address and length) and the
+// city/PLZ entry in force at its start; false when it cannot be found.
+bool FindStreetRecord(VttbHandle* h, uint32_t s, uint32_t* recAddr, uint32_t* recLen, uint32_t* ctxAtStart) {
   VtxbTabList* tabs = h->tabs;
   if (VtxbTabElems(tabs, kVttbStreetName) == 0 || VtxbTabElems(tabs, kVttbStreetCityPlz) == 0 ||
       VtxbTabElems(tabs, kVttbStreetRecord) == 0) {
-    return nullptr;
+    return false;
   }
   uint32_t start;
   uint32_t ctx;
-  if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetRecord, s, &start)) return nullptr;
-  if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetCityPlz, s, &ctx)) return nullptr;
+  if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetRecord, s, &start)) return false;
+  if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetCityPlz, s, &ctx)) return false;
   if (ctx != 0) ctx--;
   uint32_t base = VtxbTabAddr(tabs, kVttbStreetArea);
-  if (base == 0 || VtxbTabBitsOrLen(tabs, kVttbStreetArea) == 0) return nullptr;
+  if (base == 0 || VtxbTabBitsOrLen(tabs, kVttbStreetArea) == 0) return false;
   uint32_t end;
   if (static_cast<uint64_t>(s) + 1 < VtxbTabElems(tabs, kVttbStreetRecord)) {
-    if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetRecord, s + 1, &end)) return nullptr;
+    if (!VtxbTabGetVal(h->fd, tabs, kVttbStreetRecord, s + 1, &end)) return false;
   } else {
     // The last record ends with the area, whose byte length the number of
     // elements of table 50 gives.
     end = VtxbTabElems(tabs, kVttbStreetArea);
-    if (end == 0) return nullptr;
+    if (end == 0) return false;
   }
-  if (end <= start) return nullptr;
+  if (end <= start) return false;
   uint32_t len = end - start;
-  if (len < 3) return nullptr;
-  uint32_t recAddr = base + start;
+  if (len < 3) return false;
+  *recAddr = base + start;
+  *recLen = len;
+  *ctxAtStart = ctx;
+  return true;
+}
+
+// Decodes the items of street s's record (found by FindStreetRecord) in
+// turn, handing each POI item to item(value, city/PLZ entry, more-data
+// block, its length), until item returns false or an item cannot be read.
+template <class Item>
+void WalkStreetRecord(VttbHandle* h, uint32_t s, uint32_t recAddr, uint32_t len, uint32_t ctx, Item item) {
+  uint32_t pos = 0;
+  while (static_cast<uint64_t>(pos) + 3 <= len) {
+    uint32_t u;
+    if (!GetU24Addr(h->fd, recAddr + pos, &u)) break;
+    pos += 3;
+    if (u >= kVttbContextNone) {
+      if (u != kVttbContextNone) ctx = u - kVttbContextFirst;
+      continue;
+    }
+    uint8_t block[kVttbMoreDataSize];
+    std::memset(block, 0, sizeof block);
+    int32_t moreLen = 0;
+    uint32_t flag;
+    if (u != 0 && VtxbTabGetVal(h->fd, h->tabs, kVttbPoiMoreData, u - 1, &flag) && flag != 0) {
+      VttbReadMoreData(h, recAddr, &pos, len, block, kVttbMoreDataSize, &moreLen);
+      if (moreLen < 0) VttbReadMoreDataEstimated(h, s, recAddr, &pos, len, block, kVttbMoreDataSize, &moreLen);
+    }
+    if (!item(u, ctx, block, moreLen)) break;
+  }
+}
+
+}  // namespace
+
+VttbStreet* VttbStreetData(VttbHandle* h, uint32_t s, uint32_t poiNr) {
+  uint32_t recAddr;
+  uint32_t len;
+  uint32_t ctx;
+  if (!FindStreetRecord(h, s, &recAddr, &len, &ctx)) return nullptr;
 
   // Room for every item the record can hold, but only for the bytes of it
   // that lie inside the file: decoding ends at the first unreadable item.
@@ -171,34 +213,32 @@ VttbStreet* VttbStreetData(VttbHandle* h, uint32_t s, uint32_t poiNr) {
   street->streetIdx = s;
   street->capacity = static_cast<uint32_t>(capacity);
   street->count = 0;
-
-  uint32_t pos = 0;
-  while (static_cast<uint64_t>(pos) + 3 <= len) {
-    uint32_t u;
-    if (!GetU24Addr(h->fd, recAddr + pos, &u)) break;
-    pos += 3;
-    if (u >= kVttbContextNone) {
-      if (u != kVttbContextNone) ctx = u - kVttbContextFirst;
-      continue;
-    }
-    uint8_t block[kVttbMoreDataSize];
-    std::memset(block, 0, sizeof block);
-    int32_t moreLen = 0;
-    uint32_t flag;
-    if (u != 0 && VtxbTabGetVal(h->fd, tabs, kVttbPoiMoreData, u - 1, &flag) && flag != 0) {
-      VttbReadMoreData(h, recAddr, &pos, len, block, kVttbMoreDataSize, &moreLen);
-      if (moreLen < 0) VttbReadMoreDataEstimated(h, s, recAddr, &pos, len, block, kVttbMoreDataSize, &moreLen);
-    }
+  WalkStreetRecord(h, s, recAddr, len, ctx, [&](uint32_t u, uint32_t itemCtx, const uint8_t* block, int32_t moreLen) {
     if (street->count < street->capacity && (poiNr == kVttbAllPois || poiNr == u)) {
       VttbStreetPoi& item = street->pois[street->count++];
       item.poiNr = u;
-      item.cityPlz = ctx;
-      std::memcpy(item.moreData, block, sizeof block);
+      item.cityPlz = itemCtx;
+      std::memcpy(item.moreData, block, kVttbMoreDataSize);
       item.moreLen = moreLen;
     }
-    if (poiNr == u || street->count >= street->capacity) break;
-  }
+    return poiNr != u && street->count < street->capacity;
+  });
   return street;
+}
+
+int VttbStreetPoiEntry(VttbHandle* h, uint32_t s, uint32_t poiNr, uint32_t* cityPlz) {
+  uint32_t recAddr;
+  uint32_t len;
+  uint32_t ctx;
+  if (!FindStreetRecord(h, s, &recAddr, &len, &ctx)) return 0;
+  int found = 0;
+  WalkStreetRecord(h, s, recAddr, len, ctx, [&](uint32_t u, uint32_t itemCtx, const uint8_t*, int32_t) {
+    if (u != poiNr) return true;
+    found = 1;
+    *cityPlz = itemCtx;
+    return false;
+  });
+  return found;
 }
 
 void VttbStreetFree(VttbStreet* street) {

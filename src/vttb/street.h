@@ -55,6 +55,11 @@ int VttbVerifyPOI(VttbHandle* handle, uint32_t poiNr, uint32_t streetIdx);
 VttbStreet* VttbStreetData(VttbHandle* handle, uint32_t streetIdx, uint32_t poiNr);
 void VttbStreetFree(VttbStreet* street);
 
+// What VttbStreetData(handle, streetIdx, poiNr) finds, without keeping it:
+// 1 and the city/PLZ entry in force for the first item whose value is
+// poiNr, else 0.
+int VttbStreetPoiEntry(VttbHandle* handle, uint32_t streetIdx, uint32_t poiNr, uint32_t* cityPlz);
+
 // Length of the more-data block whose first two bytes are b0 and b1, both
 // included, or -1 when the built-in table has no entry for them.
 int VttbXaLength(uint32_t b0, uint32_t b1);
