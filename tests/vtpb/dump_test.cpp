@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "access/lookahead.h"
 #include "support/stream_text.h"
 #include "support/text_mode.h"
 #include "support/poi_sample.h"
@@ -331,6 +333,45 @@ TEST(FileVTPB, WithoutThePoiFileOnlyTheFirstProgressLineIsPrinted) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "FileVTPB...\n");
   EXPECT_EQ(StreamText(out), "");
   std::fclose(out);
+}
+
+// A national file's rows are made on the look-ahead threads, a block at a
+// time: the same rows as on the listing's thread alone, over more than one
+// block and past the end of a file cut inside the table (zeros there).
+TEST(PrintData1, RowsMadeOnThreadsAsOnOne) {
+  const uint32_t length = 300001;  // more than one block, a short last row
+  const uint32_t cut = 200000;    // bytes of the table in the file
+  writer::PoiFileDesc d;
+  for (uint32_t i = 0; i < length; i++) d.data1.bytes.push_back(static_cast<uint8_t>(i * 7 + i / 256));
+  TempDir dir;
+  const std::string path = WritePoi(dir, writer::BuildPoiFile(d));
+  std::filesystem::resize_file(path, 0x1b8 + cut);
+  std::string rows;
+  for (uint32_t at = 0; at < length; at += 32) {
+    char head[32];
+    std::snprintf(head, sizeof head, "    %06x %06x:  ", 0x1b8 + at, at);
+    rows += head;
+    for (uint32_t i = at; i < length && i < at + 32; i++) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "%02x ", i < cut ? d.data1.bytes[i] : 0);
+      rows += byte;
+    }
+    rows += "\n";
+  }
+  for (int workers : {0, 3}) {
+    SetLookAheadWorkers(workers);
+    FILE* out = TempStream();
+    VtpbHandle* h = VTPB_Open(path.c_str(), out);
+    ASSERT_NE(h, nullptr);
+    PrintData1(h);
+    const std::string text = StreamText(out);
+    const size_t first = text.find("    0001b8 000000:");
+    ASSERT_NE(first, std::string::npos) << workers;
+    EXPECT_TRUE(text.substr(first) == rows + "\n") << workers;
+    VTPB_Close(h);
+    std::fclose(out);
+  }
+  SetLookAheadWorkers(-1);
 }
 
 TEST(PrintData1, FullRowsOf32BytesAndARemainder) {
