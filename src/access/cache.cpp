@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -27,10 +28,14 @@ namespace {
 // Registries replaced by longer ones: threads that loaded one may still read it.
 std::vector<LineArray<FileCache*>> gOldRegistries;
 std::atomic<uint64_t> gNextSerial{1};
+// Registering and forgetting caches: the look-ahead threads open their
+// second descriptors themselves, so several threads may register at once.
+std::mutex gRegistryWrite;
 }  // namespace
 
 FileCache* CacheNew(int fd) {
   if (fd < 0) return nullptr;
+  std::lock_guard<std::mutex> lock(gRegistryWrite);
   const int32_t had = gCacheCount.load();
   if (fd >= had) {
     if (fd == INT32_MAX) return nullptr;  // the count would not fit
@@ -73,7 +78,10 @@ FileCache* CacheOf(int fd) { return Registered(fd); }
 
 void CacheFree(FileCache* cache) {
   if (!cache) return;
-  if (Registered(cache->fd) == cache) gCaches.load()[cache->fd] = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(gRegistryWrite);
+    if (Registered(cache->fd) == cache) gCaches.load()[cache->fd] = nullptr;
+  }
   BlockStoreDrop(cache);
   delete cache;
 }

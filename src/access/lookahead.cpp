@@ -70,6 +70,13 @@ int LookAheadWorkers() {
   return workers < static_cast<unsigned>(kMaxLookAheadThreads) ? static_cast<int>(workers) : kMaxLookAheadThreads;
 }
 
+int LookAheadThreadsFor(uint32_t count, uint32_t minPerThread) {
+  int threads = 0;
+  const uint32_t most = minPerThread > 0 ? count / minPerThread : count;
+  while (threads < LookAheadWorkers() && most > static_cast<uint32_t>(threads)) threads++;
+  return threads;
+}
+
 void SetLookAheadWorkers(int n) { gWanted = n < 0 ? -1 : n > kMaxLookAheadThreads ? kMaxLookAheadThreads : n; }
 
 void RunOnWorker(int w, std::function<void()> task) {

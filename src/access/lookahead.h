@@ -23,17 +23,8 @@ int LookAheadWorkers();
 void SetLookAheadWorkers(int n);
 
 // The look-ahead threads for a listing of count entries, at least
-// minPerThread for each: as many as there are workers and second handles,
-// which secondHandle(i) opens for thread i - 1 (false: it cannot).
-template <class SecondHandle>
-int LookAheadThreadsFor(uint32_t count, uint32_t minPerThread, SecondHandle secondHandle) {
-  int threads = 0;
-  while (threads < LookAheadWorkers() && count / minPerThread > static_cast<uint32_t>(threads) &&
-         secondHandle(threads + 1)) {
-    threads++;
-  }
-  return threads;
-}
+// minPerThread for each, as many as there are workers.
+int LookAheadThreadsFor(uint32_t count, uint32_t minPerThread);
 
 // Runs task on thread w (0 to LookAheadWorkers() - 1) after the tasks given
 // to it before, with read warnings held back. Each thread reads its files

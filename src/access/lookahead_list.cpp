@@ -77,6 +77,22 @@ void LookAheadList::WaitForRun(Chunk& c, uint32_t r) {
   c.doneChanged.wait(lock, [&c, r] { return c.done[r].load(std::memory_order_acquire); });
 }
 
+void LookAheadList::StartFollowing() {
+  const Chunk& c = chunks_[current_];
+  uint32_t next = c.first + c.n;
+  for (int k = 1; k < kChunks && threads_ > 0 && next < count_; k++) {
+    Chunk& after = chunks_[(current_ + k) % kChunks];
+    if (!after.Holds(next)) Start(after, next);
+    next = after.first + after.n;
+  }
+}
+
+void LookAheadList::Prime() {
+  if (threads_ == 0 || count_ == 0 || chunks_[current_].started) return;
+  Start(chunks_[current_], 0);
+  StartFollowing();
+}
+
 const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
   if (i >= count_) return nullptr;
   Chunk* c = &chunks_[current_];
@@ -91,13 +107,7 @@ const char* LookAheadList::Kept(uint32_t i, uint64_t key) {
     } else {
       Start(*c, i);
     }
-    // The chunks after it are looked up while it is printed.
-    uint32_t next = c->first + c->n;
-    for (int k = 1; k < kChunks && threads_ > 0 && next < count_; k++) {
-      Chunk& after = chunks_[(current_ + k) % kChunks];
-      if (!after.Holds(next)) Start(after, next);
-      next = after.first + after.n;
-    }
+    StartFollowing();  // looked up while this one is printed
   }
   const uint32_t e = i - c->first;
   const uint32_t r = e / run_;

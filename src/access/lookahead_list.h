@@ -40,6 +40,10 @@ class LookAheadList {
   // The answer kept for entry i when it was looked up by key, else null.
   const char* Kept(uint32_t i, uint64_t key);
 
+  // Begins looking up the first chunks on the look-ahead threads now,
+  // before the listing asks for its first entry (nothing without threads).
+  void Prime();
+
   // Entries the look-ahead threads take at a time: a thread slowed down by
   // the machine's other work holds up no more than its run, and the
   // listing can print a run as soon as it is looked up.
@@ -66,6 +70,8 @@ class LookAheadList {
     bool Holds(uint32_t i) const { return started && i >= first && i - first < n; }
   };
   void Start(Chunk& chunk, uint32_t first);
+  // Starts the chunks after the current one that are not started yet.
+  void StartFollowing();
   // Looks up runs of the chunk on look-ahead thread thread until none is left.
   void TakeRuns(Chunk& chunk, int thread);
   // Returns once run r of the chunk is looked up.

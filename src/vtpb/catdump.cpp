@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,8 @@ struct RefListing {
   }
 };
 
+}  // namespace
+
 // The address and name lookups of the whole section, ahead of it: as one
 // listing each, the lookups of a category's first rows are done while the
 // rows before it are printed.
@@ -113,7 +116,13 @@ struct CatLookAhead {
   int32_t hint = 0;
   std::unique_ptr<VttbAddressBatch> addresses;
   std::unique_ptr<VtpbNameBatch> names;
+  // Reference g of the listing of sub-tables type, as its row reads it.
+  std::function<uint32_t(int type, uint32_t g)> reference;
 };
+
+void CatLookAheadDelete::operator()(CatLookAhead* a) const { delete a; }
+
+namespace {
 
 const char* InfoText(const VtpbInfoTab& info, uint32_t number) {
   if (number == 0 || number > static_cast<uint32_t>(info.count > 0 ? info.count : 0)) return "";
@@ -444,11 +453,21 @@ void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32
   text.Put("\n", 1);
 }
 
-// The look-ahead of the references of every category's sub-tables 3 and 4.
-std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
-  std::unique_ptr<CatLookAhead> ahead(new CatLookAhead());
-  const uint32_t t = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+// The name lookups of a look-ahead: once the reference list and the name
+// tree are read.
+void AddNames(CatLookAhead* a, VtpbHandle* handle) {
   const uint32_t data1 = VtxbTabAddr(handle->tabs, kVtpbData1);
+  a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
+                                   [a, data1](uint32_t g, uint32_t* start, uint32_t* length) {
+                                     NameRecordOf(data1, a->reference(4, g), &a->hint, start, length);
+                                   }));
+}
+
+}  // namespace
+
+CatLookAheadPtr BeginCatLookAhead(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
+  if (!handle || !catTable) return nullptr;
+  CatLookAheadPtr ahead(new CatLookAhead());
   for (int type = 3; type <= 4; type++) {
     RefListing& refs = ahead->refs[type - 3];
     uint64_t total = 0;
@@ -462,8 +481,8 @@ std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable
   }
   CatLookAhead* a = ahead.get();
   const int fd = handle->fd;
-  // Reference k of sub-table type of category i, as its rows read it.
-  auto reference = [a, catTable, fd, t](int type, uint32_t g) {
+  const uint32_t t = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  a->reference = [a, catTable, fd, t](int type, uint32_t g) {
     uint32_t k = 0;
     a->refs[type - 3].Locate(g, &a->cursor[type - 3], &k);
     const VtpbCatDesc& d = catTable->descs[a->cursor[type - 3]];
@@ -471,15 +490,10 @@ std::unique_ptr<CatLookAhead> LookAheadOf(VtpbHandle* handle, const VtpbCatTable
     return type == 3 ? blocks.Get(fd, &a->slot, t + d.Off3, d.Bits3, k, d.nObj3)
                      : blocks.Get(fd, &a->slot, t + d.Off4, d.Bits4, k, d.nObj4);
   };
-  a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [reference](uint32_t g) { return reference(3, g); }));
-  a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
-                                   [a, reference, data1](uint32_t g, uint32_t* start, uint32_t* length) {
-                                     NameRecordOf(data1, reference(4, g), &a->hint, start, length);
-                                   }));
+  a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [a](uint32_t g) { return a->reference(3, g); }));
+  a->addresses->Prime();
   return ahead;
 }
-
-}  // namespace
 
 void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDesc* desc, uint32_t from, uint32_t to,
                   uint32_t* mins, uint32_t* maxs, int* columns) {
@@ -505,9 +519,15 @@ void PrintCatData(VtpbHandle* handle, VttbHandle* tab, int type, const VtpbCatDe
   PrintSubTable(handle, type, desc, from, to, mins, maxs, columns, &addresses, &names, 0);
 }
 
-void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab) {
+void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab, CatLookAhead* begun) {
   if (!handle || !catTable) return;
-  std::unique_ptr<CatLookAhead> ahead = LookAheadOf(handle, catTable, tab);
+  CatLookAheadPtr own;
+  CatLookAhead* ahead = begun;
+  if (!ahead) {
+    own = BeginCatLookAhead(handle, catTable, tab);
+    ahead = own.get();
+  }
+  if (ahead && !ahead->names) AddNames(ahead, handle);
   FILE* out = handle->out;
   uint32_t globalMins[kCatGlobalColumns];
   uint32_t globalMaxs[kCatGlobalColumns];

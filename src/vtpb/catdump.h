@@ -4,6 +4,7 @@
 // each name record in "Data1" (the file does not store it).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "vtpb/category.h"
 #include "vtpb/vtpb.h"
@@ -36,6 +37,8 @@ constexpr int kCatGlobalColumns = 256;
 // Fills catTable from table 15 (lengths included) and builds its reference
 // list; whatever it held before is released. Returns 1.
 int ReadCatTable(VtpbHandle* handle, VtpbCatTable* catTable);
+// The same without the reference list (ReadArray4Ptrs builds it).
+int ReadCatDescs(VtpbHandle* handle, VtpbCatTable* catTable);
 
 // Collects the non-zero name references of sub-table 4 of every category
 // (nObj4 of them), 1 subtracted, sorted by offset. Every copy of an offset
@@ -56,8 +59,23 @@ int32_t Data1Length(const VtpbCatTable* catTable, uint32_t offset);
 // few entries after the last.
 int32_t Data1LengthNear(const VtpbCatTable* catTable, uint32_t offset, int32_t* hint);
 
+// The lookups of the category section made ahead of it on the look-ahead
+// threads: the addresses and names of every category's sub-tables 3 and 4.
+struct CatLookAhead;
+struct CatLookAheadDelete {
+  void operator()(CatLookAhead* a) const;
+};
+using CatLookAheadPtr = std::unique_ptr<CatLookAhead, CatLookAheadDelete>;
+
+// Begins looking up the section's addresses now, while the rest of the file
+// is read: catTable's descriptions must be read (ReadCatDescs), its
+// reference list not yet. Null when the section is looked up in its turn.
+CatLookAheadPtr BeginCatLookAhead(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab);
+
 // Prints the category section on the handle's stream; tab may be null.
-void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab);
+// ahead: begun for the same tables, or null to begin one here. The name
+// lookups begin here, once the reference list and the name tree are read.
+void PrintCatTable(VtpbHandle* handle, const VtpbCatTable* catTable, VttbHandle* tab, CatLookAhead* ahead = nullptr);
 
 // Prints sub-table type (1 to 4) of category desc lying from from to to
 // (offsets into table 14) and hands back its column minima, maxima and

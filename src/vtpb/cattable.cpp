@@ -68,6 +68,11 @@ void VtpbFreeCatTable(VtpbCatTable* catTable) {
 }
 
 int ReadCatTable(VtpbHandle* handle, VtpbCatTable* catTable) {
+  ReadCatDescs(handle, catTable);
+  return ReadArray4Ptrs(handle, catTable);
+}
+
+int ReadCatDescs(VtpbHandle* handle, VtpbCatTable* catTable) {
   if (!catTable) return 1;
   VtpbFreeCatTable(catTable);
   if (!handle) return 1;
@@ -93,7 +98,7 @@ int ReadCatTable(VtpbHandle* handle, VtpbCatTable* catTable) {
     VtpbCatDesc& last = catTable->descs[catTable->count - 1];
     last.Len4 = handle->header.poiDataLen - last.Off4;
   }
-  return ReadArray4Ptrs(handle, catTable);
+  return 1;
 }
 
 int ReadArray4Ptrs(VtpbHandle* handle, VtpbCatTable* catTable) {

@@ -27,7 +27,10 @@ void FileVTPB(const DumpArgs* args, FILE* out) {
   VtpbPrintIndex(handle);
 
   Progress("ReadCatTable()");
-  ReadCatTable(handle, &gCatTable);
+  ReadCatDescs(handle, &gCatTable);
+  // The addresses are looked up from here on, while the rest is read.
+  CatLookAheadPtr ahead = BeginCatLookAhead(handle, &gCatTable, tab);
+  ReadArray4Ptrs(handle, &gCatTable);
   Progress("ReadInfoTab()");
   ReadInfoTab(handle, kVtpbCatNameTab, kVtpbCatIconIdx, kVtpbCatNameIdx, &gCatInfo, args->lang);
   Progress("ReadInfoTab()");
@@ -41,7 +44,8 @@ void FileVTPB(const DumpArgs* args, FILE* out) {
   }
 
   Progress("PrintCatTable()");
-  PrintCatTable(handle, &gCatTable, tab);
+  PrintCatTable(handle, &gCatTable, tab, ahead.get());
+  ahead.reset();
   // Categories, restaurants, companies: not the order they were read in.
   Progress("PrintInfoTab()");
   PrintInfoTab(handle, &gCatInfo);

@@ -11,9 +11,7 @@ uint64_t RecordKey(uint32_t start, uint32_t length) { return uint64_t{start} << 
 
 // Without look-ahead threads the names are decoded in turn.
 int ThreadsFor(VtpbHandle* handle, uint32_t count) {
-  if (!handle) return 0;
-  return LookAheadThreadsFor(count, VtpbNameBatch::kMinPerThread,
-                             [handle](int i) { return VtpbLookAheadHandle(handle, i) != nullptr; });
+  return handle ? LookAheadThreadsFor(count, VtpbNameBatch::kMinPerThread) : 0;
 }
 
 }  // namespace
@@ -67,7 +65,10 @@ void VtpbNameBatch::GetTexts(uint32_t i, uint32_t start, uint32_t length, VtxbPo
 
 void VtpbNameBatch::LookUp(int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool,
                            uint32_t* at) {
-  VtpbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
+  // A look-ahead thread opens its second handle on its first lookup; without
+  // one, its entries are looked up in their turn.
+  VtpbHandle* h = thread == 0 ? handle_ : VtpbLookAheadHandle(handle_, thread);
+  if (!h) return;
   pool.reserve(size_t{to - from} * 64);
   VtxbPoi poi;
   for (uint32_t e = from; e < to; e++) {

@@ -57,9 +57,10 @@ struct VtpbHandle {
 VtpbHandle* VTPB_Open(const char* path, FILE* out);
 void VTPB_Close(VtpbHandle* handle);
 // The second handle for look-ahead thread i - 1 (i from 1 to
-// kMaxLookAheadThreads): opened on the first call, closed with handle. It
-// reads the same tables through windows, memos and a descriptor of its own.
-// Null when the file cannot be opened again or has changed its size.
+// kMaxLookAheadThreads): opened on the first call (on that thread; nothing
+// else touches it meanwhile), closed with handle. It reads the same tables
+// through windows, memos and a descriptor of its own. Null when the file
+// cannot be opened again or has changed its size.
 VtpbHandle* VtpbLookAheadHandle(VtpbHandle* handle, int i);
 int VtpbReadHeader(VtpbHandle* handle);
 int VtpbReadIndex(VtpbHandle* handle);

@@ -35,9 +35,7 @@ void AddressTexts(VtxbPoi* p, int j, char* (&texts)[6]) {
 // Without look-ahead threads the addresses are looked up ahead on the
 // listing's thread.
 int ThreadsFor(VttbHandle* handle, uint32_t count) {
-  if (!handle) return 0;
-  return LookAheadThreadsFor(count, VttbAddressBatch::kMinPerThread,
-                             [handle](int i) { return VttbLookAheadHandle(handle, i) != nullptr; });
+  return handle ? LookAheadThreadsFor(count, VttbAddressBatch::kMinPerThread) : 0;
 }
 
 }  // namespace
@@ -103,7 +101,10 @@ void VttbAddressBatch::GetTexts(uint32_t i, uint32_t poiNr, VtxbPoi* scratch, Te
 
 void VttbAddressBatch::LookUp(int thread, const uint64_t* poiNrs, uint32_t from, uint32_t to, std::string& pool,
                               uint32_t* at) {
-  VttbHandle* h = thread == 0 ? handle_ : handle_->lookAhead[thread - 1];
+  // A look-ahead thread opens its second handle on its first lookup; without
+  // one, its entries are looked up in their turn.
+  VttbHandle* h = thread == 0 ? handle_ : VttbLookAheadHandle(handle_, thread);
+  if (!h) return;
   // Entries in the order of their first streets: the street in the high
   // half of a job, the entry in the low half.
   std::vector<uint64_t> jobs(to - from);

@@ -22,6 +22,10 @@ class VttbAddressBatch {
   // (it runs with read warnings held back).
   VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf);
 
+  // Begins looking up the first entries ahead now, before the listing
+  // asks for them.
+  void Prime() { list_.Prime(); }
+
   // What VttbGetPoi(handle, poiNr, poi) does, for entry i of the listing.
   void GetPoi(uint32_t i, uint32_t poiNr, VtxbPoi* poi);
 

@@ -76,9 +76,10 @@ struct VttbHandle {
 VttbHandle* VTTB_Open(const char* name, FILE* out);
 void VTTB_Close(VttbHandle* handle);
 // The second handle for look-ahead thread i - 1 (i from 1 to
-// kMaxLookAheadThreads): opened on the first call, closed with handle. It reads the
-// same tables through windows, memos and a descriptor of its own. Null when
-// the file cannot be opened again or has changed its size.
+// kMaxLookAheadThreads): opened on the first call (on that thread; nothing
+// else touches it meanwhile), closed with handle. It reads the same tables
+// through windows, memos and a descriptor of its own. Null when the file
+// cannot be opened again or has changed its size.
 VttbHandle* VttbLookAheadHandle(VttbHandle* handle, int i);
 int VttbReadHeader(VttbHandle* handle);
 int VttbReadIndex(VttbHandle* handle);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "support/tab_fixture.h"
 #include "access/lookahead.h"
@@ -192,6 +193,29 @@ TEST(AddressLookup, LookAheadAnswersAndWarnsAsLookupsInTurn) {
     std::string err;
     EXPECT_EQ(Address(poi), Lookup(tab.get(), 1, &err)) << workers;
   }
+  SetLookAheadWorkers(-1);
+}
+
+// Look-ahead threads open their second handles themselves; where the file
+// cannot be opened again (it was removed), every entry is looked up in turn.
+TEST(AddressLookup, LookAheadWithoutSecondHandlesLooksUpInTurn) {
+  TempDir dir;
+  TabPtr tab = OpenTab(dir, Town());
+  ASSERT_TRUE(tab);
+  std::error_code gone;
+  if (!std::filesystem::remove(dir.File("WCE_A.TAB"), gone) || gone) GTEST_SKIP() << "an open file cannot be removed here";
+  const uint32_t pattern[] = {5, 1, 0, 4, 6, 2};
+  const uint32_t count = VttbAddressBatch::kChunk + 3;
+  auto poiNrOf = [&](uint32_t i) { return pattern[i % 6]; };
+  SetLookAheadWorkers(3);
+  VttbAddressBatch batch(tab.get(), count, poiNrOf);
+  std::string err;
+  for (uint32_t i = 0; i < count; i += 997) {
+    VtxbPoi poi;
+    batch.GetPoi(i, poiNrOf(i), &poi);
+    EXPECT_EQ(Address(poi), Lookup(tab.get(), poiNrOf(i), &err)) << i;
+  }
+  EXPECT_EQ(VttbLookAheadHandle(tab.get(), 1), nullptr);
   SetLookAheadWorkers(-1);
 }
 
