@@ -5,12 +5,12 @@
 
 #include "access/cache.h"
 
-LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, LookUp lookUp)
+LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeysOf keysOf, LookUp lookUp)
     : count_(count),
       chunk_(chunk > 0 ? chunk : 1),
       threads_(threads < 0 ? 0 : threads > kMaxLookAheadThreads ? kMaxLookAheadThreads : threads),
       run_(threads_ > 0 && kRun < chunk_ ? kRun : chunk_),
-      keyOf_(std::move(keyOf)),
+      keysOf_(std::move(keysOf)),
       lookUp_(std::move(lookUp)) {
   const uint32_t runs = chunk_ / run_ + (chunk_ % run_ != 0);
   for (Chunk& c : chunks_) {
@@ -32,7 +32,7 @@ void LookAheadList::Start(Chunk& c, uint32_t first) {
   c.runs = c.n / run_ + (c.n % run_ != 0);
   c.keys.resize(c.n);
   gQuietReads++;
-  for (uint32_t e = 0; e < c.n; e++) c.keys[e] = keyOf_(first + e);
+  keysOf_(first, c.n, c.keys.data());
   c.at.assign(c.n, kNotKept);
   for (uint32_t r = 0; r < c.runs; r++) {
     c.pools[r].text.clear();

@@ -20,9 +20,10 @@
 class LookAheadList {
  public:
   static constexpr uint32_t kNotKept = 0xFFFFFFFFu;
-  // What entry i is looked up by; read on the listing's thread, with read
-  // warnings held back, before its chunk is looked up.
-  using KeyOf = std::function<uint64_t(uint32_t i)>;
+  // Reads what the n entries from first on are looked up by into keys
+  // (entry first + e by keys[e]); on the listing's thread, with read
+  // warnings held back, before their chunk is looked up.
+  using KeysOf = std::function<void(uint32_t first, uint32_t n, uint64_t* keys)>;
   // Looks up the entries from to to - 1 of a chunk (entry e by keys[e]) on
   // thread (0: the listing's, 1 to threads: look-ahead thread thread - 1),
   // setting at[e] to the place of its answer in pool, or leaving kNotKept.
@@ -32,7 +33,7 @@ class LookAheadList {
 
   // count entries in chunks of chunk entries, on threads look-ahead threads
   // (0: on the listing's thread).
-  LookAheadList(uint32_t count, uint32_t chunk, int threads, KeyOf keyOf, LookUp lookUp);
+  LookAheadList(uint32_t count, uint32_t chunk, int threads, KeysOf keysOf, LookUp lookUp);
   ~LookAheadList();  // waits for the lookups in flight
   LookAheadList(const LookAheadList&) = delete;
   LookAheadList& operator=(const LookAheadList&) = delete;
@@ -81,7 +82,7 @@ class LookAheadList {
   uint32_t chunk_;
   int threads_;
   uint32_t run_;  // entries per run: kRun with threads, else a whole chunk
-  KeyOf keyOf_;
+  KeysOf keysOf_;
   LookUp lookUp_;
   // The chunk printed and the ones looked up ahead of it, in turn.
   static constexpr int kChunks = 4;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,8 +115,29 @@ struct CatLookAhead {
   int32_t hint = 0;
   std::unique_ptr<VttbAddressBatch> addresses;
   std::unique_ptr<VtpbNameBatch> names;
-  // Reference g of the listing of sub-tables type, as its row reads it.
-  std::function<uint32_t(int type, uint32_t g)> reference;
+  const VtpbCatTable* catTable = nullptr;
+  int fd = -1;
+  uint32_t poiData = 0;  // file address of table 14
+  // References first to first + n - 1 of the listing of sub-tables type
+  // into out, as their rows read them.
+  void ReadRefs(int type, uint32_t first, uint32_t n, uint32_t* out) {
+    RefListing& listing = refs[type - 3];
+    RefBlocks& reader = blocks[type - 3];
+    uint32_t e = 0;
+    while (e < n) {
+      uint32_t k = 0;
+      listing.Locate(first + e, &cursor[type - 3], &k);
+      const size_t i = cursor[type - 3];
+      const VtpbCatDesc& d = catTable->descs[i];
+      const uint32_t base = poiData + (type == 3 ? d.Off3 : d.Off4);
+      const uint32_t width = type == 3 ? d.Bits3 : d.Bits4;
+      const uint32_t count = type == 3 ? d.nObj3 : d.nObj4;
+      // The rest of this category's sub-table, or of what was asked for.
+      const uint32_t end = std::min(n, e + (listing.first[i + 1] - (first + e)));
+      for (; e < end; e++, k++) out[e] = reader.Get(fd, &slot, base, width, k, count);
+    }
+  }
+  std::vector<uint32_t> scratch;  // references read for a chunk of keys
 };
 
 void CatLookAheadDelete::operator()(CatLookAhead* a) const { delete a; }
@@ -458,9 +478,16 @@ void PrintSubTable(VtpbHandle* handle, int type, const VtpbCatDesc* desc, uint32
 void AddNames(CatLookAhead* a, VtpbHandle* handle) {
   const uint32_t data1 = VtxbTabAddr(handle->tabs, kVtpbData1);
   a->names.reset(new VtpbNameBatch(handle, &gStrIdxTab, a->refs[1].count,
-                                   [a, data1](uint32_t g, uint32_t* start, uint32_t* length) {
-                                     NameRecordOf(data1, a->reference(4, g), &a->hint, start, length);
-                                   }));
+                                   VtpbNameBatch::RecordsOf([a, data1](uint32_t first, uint32_t n, uint64_t* records) {
+                                     a->scratch.resize(n);
+                                     a->ReadRefs(4, first, n, a->scratch.data());
+                                     for (uint32_t e = 0; e < n; e++) {
+                                       uint32_t start = 0;
+                                       uint32_t length = 0;
+                                       NameRecordOf(data1, a->scratch[e], &a->hint, &start, &length);
+                                       records[e] = VtpbNameBatch::Record(start, length);
+                                     }
+                                   })));
 }
 
 }  // namespace
@@ -480,17 +507,15 @@ CatLookAheadPtr BeginCatLookAhead(VtpbHandle* handle, const VtpbCatTable* catTab
     refs.count = static_cast<uint32_t>(total);
   }
   CatLookAhead* a = ahead.get();
-  const int fd = handle->fd;
-  const uint32_t t = VtxbTabAddr(handle->tabs, kVtpbPoiData);
-  a->reference = [a, catTable, fd, t](int type, uint32_t g) {
-    uint32_t k = 0;
-    a->refs[type - 3].Locate(g, &a->cursor[type - 3], &k);
-    const VtpbCatDesc& d = catTable->descs[a->cursor[type - 3]];
-    RefBlocks& blocks = a->blocks[type - 3];
-    return type == 3 ? blocks.Get(fd, &a->slot, t + d.Off3, d.Bits3, k, d.nObj3)
-                     : blocks.Get(fd, &a->slot, t + d.Off4, d.Bits4, k, d.nObj4);
-  };
-  a->addresses.reset(new VttbAddressBatch(tab, a->refs[0].count, [a](uint32_t g) { return a->reference(3, g); }));
+  a->catTable = catTable;
+  a->fd = handle->fd;
+  a->poiData = VtxbTabAddr(handle->tabs, kVtpbPoiData);
+  a->addresses.reset(new VttbAddressBatch(
+      tab, a->refs[0].count, VttbAddressBatch::PoiNrsOf([a](uint32_t first, uint32_t n, uint64_t* poiNrs) {
+        a->scratch.resize(n);
+        a->ReadRefs(3, first, n, a->scratch.data());
+        for (uint32_t e = 0; e < n; e++) poiNrs[e] = a->scratch[e];
+      })));
   a->addresses->Prime();
   return ahead;
 }

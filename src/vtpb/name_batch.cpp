@@ -7,8 +7,6 @@
 
 namespace {
 
-uint64_t RecordKey(uint32_t start, uint32_t length) { return uint64_t{start} << 32 | length; }
-
 // Without look-ahead threads the names are decoded in turn.
 int ThreadsFor(VtpbHandle* handle, uint32_t count) {
   return handle ? LookAheadThreadsFor(count, VtpbNameBatch::kMinPerThread) : 0;
@@ -18,22 +16,26 @@ int ThreadsFor(VtpbHandle* handle, uint32_t count) {
 
 VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
                              std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf)
+    : VtpbNameBatch(handle, tree, count, RecordsOf([recordOf](uint32_t first, uint32_t n, uint64_t* records) {
+                      for (uint32_t e = 0; e < n; e++) {
+                        uint32_t start = 0;
+                        uint32_t length = 0;
+                        recordOf(first + e, &start, &length);
+                        records[e] = Record(start, length);
+                      }
+                    })) {}
+
+VtpbNameBatch::VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count, RecordsOf recordsOf)
     : handle_(handle),
       tree_(tree),
       threads_(ThreadsFor(handle, count)),
-      list_(threads_ > 0 ? count : 0, kChunk, threads_,
-            [recordOf](uint32_t i) {
-              uint32_t start = 0;
-              uint32_t length = 0;
-              recordOf(i, &start, &length);
-              return RecordKey(start, length);
-            },
+      list_(threads_ > 0 ? count : 0, kChunk, threads_, std::move(recordsOf),
             [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
               LookUp(thread, keys, from, to, pool, at);
             }) {}
 
 bool VtpbNameBatch::Kept(uint32_t i, uint32_t start, uint32_t length, Texts* texts) {
-  const char* from = list_.Kept(i, RecordKey(start, length));
+  const char* from = list_.Kept(i, Record(start, length));
   if (!from) return false;
   for (int k = 0; k < 4; k++) {
     texts->length[k] = static_cast<uint8_t>(*from++);

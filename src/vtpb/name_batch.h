@@ -21,6 +21,11 @@ class VtpbNameBatch {
   // none). It runs with read warnings held back.
   VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count,
                 std::function<void(uint32_t, uint32_t*, uint32_t*)> recordOf);
+  // The same with recordsOf(first, n, records) setting records[e] to
+  // Record(offset, budget) of entry first + e, for the n entries from first.
+  using RecordsOf = std::function<void(uint32_t first, uint32_t n, uint64_t* records)>;
+  VtpbNameBatch(VtpbHandle* handle, const VtpbStrIdxTab* tree, uint32_t count, RecordsOf recordsOf);
+  static uint64_t Record(uint32_t start, uint32_t length) { return uint64_t{start} << 32 | length; }
 
   // What TreeDecode(handle, tree, start, length, poi) does, for entry i of
   // the listing.

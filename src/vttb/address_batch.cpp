@@ -41,9 +41,14 @@ int ThreadsFor(VttbHandle* handle, uint32_t count) {
 }  // namespace
 
 VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf)
+    : VttbAddressBatch(handle, count, PoiNrsOf([poiNrOf](uint32_t first, uint32_t n, uint64_t* poiNrs) {
+                         for (uint32_t e = 0; e < n; e++) poiNrs[e] = poiNrOf(first + e);
+                       })) {}
+
+VttbAddressBatch::VttbAddressBatch(VttbHandle* handle, uint32_t count, PoiNrsOf poiNrsOf)
     : handle_(handle),
       threads_(ThreadsFor(handle, count)),
-      list_(handle ? count : 0, kChunk, threads_, [poiNrOf](uint32_t i) { return uint64_t{poiNrOf(i)}; },
+      list_(handle ? count : 0, kChunk, threads_, std::move(poiNrsOf),
             [this](int thread, const uint64_t* keys, uint32_t from, uint32_t to, std::string& pool, uint32_t* at) {
               LookUp(thread, keys, from, to, pool, at);
             }) {}

@@ -18,8 +18,12 @@
 
 class VttbAddressBatch {
  public:
-  // A listing of count entries; poiNrOf(i) reads the POI number of entry i
-  // (it runs with read warnings held back).
+  // A listing of count entries; poiNrsOf(first, n, poiNrs) reads the POI
+  // numbers of the n entries from first on into poiNrs (it runs with read
+  // warnings held back).
+  using PoiNrsOf = std::function<void(uint32_t first, uint32_t n, uint64_t* poiNrs)>;
+  VttbAddressBatch(VttbHandle* handle, uint32_t count, PoiNrsOf poiNrsOf);
+  // The same with poiNrOf(i) reading the POI number of entry i.
   VttbAddressBatch(VttbHandle* handle, uint32_t count, std::function<uint32_t(uint32_t)> poiNrOf);
 
   // Begins looking up the first entries ahead now, before the listing
