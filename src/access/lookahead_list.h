@@ -1,6 +1,6 @@
 // The entries of a listing looked up ahead, a chunk at a time. With
 // look-ahead threads, the threads take runs of a chunk's entries in turn and
-// the next three chunks are looked up while the listing prints one; the
+// the next seven chunks are looked up while the listing prints one; the
 // listing waits only for the run that holds the entry it prints. Without,
 // a chunk is looked up on the listing's thread when the listing reaches it.
 // Answers are kept as texts in pools, one per run.
@@ -85,7 +85,7 @@ class LookAheadList {
   KeysOf keysOf_;
   LookUp lookUp_;
   // The chunk printed and the ones looked up ahead of it, in turn.
-  static constexpr int kChunks = 4;
+  static constexpr int kChunks = 8;
   Chunk chunks_[kChunks];
   int current_ = 0;
 };
