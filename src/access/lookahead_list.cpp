@@ -12,7 +12,7 @@ LookAheadList::LookAheadList(uint32_t count, uint32_t chunk, int threads, KeysOf
       run_(threads_ > 0 && kRun < chunk_ ? kRun : chunk_),
       keysOf_(std::move(keysOf)),
       lookUp_(std::move(lookUp)) {
-  const uint32_t runs = chunk_ / run_ + (chunk_ % run_ != 0);
+  const uint32_t runs = RunsOf(chunk_);
   for (Chunk& c : chunks_) {
     c.pools = NewLineArray<Chunk::Pool>(runs);
     c.done.reset(new std::atomic<bool>[runs]());
@@ -29,7 +29,7 @@ void LookAheadList::Start(Chunk& c, uint32_t first) {
   c.started = true;
   c.first = first;
   c.n = count_ - first < chunk_ ? count_ - first : chunk_;
-  c.runs = c.n / run_ + (c.n % run_ != 0);
+  c.runs = RunsOf(c.n);
   c.keys.resize(c.n);
   gQuietReads++;
   keysOf_(first, c.n, c.keys.data());

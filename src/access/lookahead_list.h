@@ -82,6 +82,7 @@ class LookAheadList {
   uint32_t chunk_;
   int threads_;
   uint32_t run_;  // entries per run: kRun with threads, else a whole chunk
+  uint32_t RunsOf(uint32_t n) const { return n / run_ + (n % run_ != 0); }
   KeysOf keysOf_;
   LookUp lookUp_;
   // The chunk printed and the ones looked up ahead of it, in turn.

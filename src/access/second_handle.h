@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "access/alloc.h"
+#include "access/lookahead.h"
 #include "access/open_file.h"
 #include "access/tablist.h"
 
@@ -27,4 +28,24 @@ Handle* OpenSecondHandle(const Handle* first) {
   h->fileName = DupText(first->fileName);
   h->tabs = VtxbTabListCopy(first->tabs);
   return h;
+}
+
+// The second handle of first for look-ahead thread i - 1 (i from 1 to
+// kMaxLookAheadThreads), kept in first->lookAhead: opened on the first call,
+// with setUp(h) copying what else the kind's handle carries over; null when
+// it cannot be opened whole (close(h) ends one that came out incomplete).
+template <class Handle, class SetUp, class Close>
+Handle* LookAheadHandleOf(Handle* first, int i, SetUp setUp, Close close) {
+  if (!first || i < 1 || i > kMaxLookAheadThreads) return nullptr;
+  Handle*& copy = first->lookAhead[i - 1];
+  if (copy) return copy;
+  Handle* h = OpenSecondHandle(first);
+  if (!h) return nullptr;
+  if (!h->fileName || !h->tabs) {
+    close(h);
+    return nullptr;
+  }
+  setUp(h);
+  copy = h;
+  return copy;
 }

@@ -26,21 +26,15 @@ VtpbHandle* VTPB_Open(const char* path, FILE* out) {
 }
 
 VtpbHandle* VtpbLookAheadHandle(VtpbHandle* handle, int i) {
-  if (!handle || i < 1 || i > kMaxLookAheadThreads) return nullptr;
-  VtpbHandle*& copy = handle->lookAhead[i - 1];
-  if (copy) return copy;
-  VtpbHandle* h = OpenSecondHandle(handle);
-  if (!h) return nullptr;
-  h->lon0 = handle->lon0;
-  h->lat0 = handle->lat0;
-  h->double6 = handle->double6;
-  h->refLat = handle->refLat;
-  if (!h->fileName || !h->tabs) {
-    VTPB_Close(h);
-    return nullptr;
-  }
-  copy = h;
-  return copy;
+  return LookAheadHandleOf(
+      handle, i,
+      [handle](VtpbHandle* h) {
+        h->lon0 = handle->lon0;
+        h->lat0 = handle->lat0;
+        h->double6 = handle->double6;
+        h->refLat = handle->refLat;
+      },
+      VTPB_Close);
 }
 
 void VTPB_Close(VtpbHandle* handle) {

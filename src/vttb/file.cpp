@@ -38,17 +38,7 @@ VttbHandle* VTTB_Open(const char* name, FILE* out) {
 }
 
 VttbHandle* VttbLookAheadHandle(VttbHandle* handle, int i) {
-  if (!handle || i < 1 || i > kMaxLookAheadThreads) return nullptr;
-  VttbHandle*& copy = handle->lookAhead[i - 1];
-  if (copy) return copy;
-  VttbHandle* h = OpenSecondHandle(handle);
-  if (!h) return nullptr;
-  if (!h->fileName || !h->tabs) {
-    VTTB_Close(h);
-    return nullptr;
-  }
-  copy = h;
-  return copy;
+  return LookAheadHandleOf(handle, i, [](VttbHandle*) {}, VTTB_Close);
 }
 
 void VTTB_Close(VttbHandle* handle) {
